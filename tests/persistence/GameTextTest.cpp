@@ -3,6 +3,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "persistence/GameText.h"
 #include "persistence/GmXml.h"
@@ -38,6 +39,7 @@ struct RoundTripCase {
 
 class GameTextRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 
+// Any UTF-8 text, control characters included, comes back byte for byte.
 TEST_P(GameTextRoundTrip, SurvivesSaveAndLoadByteForByte) {
   EXPECT_EQ(ThroughSaveFile(GetParam().text), GetParam().text);
 }
@@ -59,10 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTripCase{"Nul", std::string("a\0b", 3)}, RoundTripCase{"Empty", ""}),
     [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.label; });
 
-// Random texts over the bytes that matter to the encoding, so that combinations no one thought
-// of are tried too; the seed is fixed to keep failures repeatable.
+// Random UTF-8 texts over the characters that matter to the encoding, so that combinations no one
+// thought of are tried too; the seed is fixed to keep failures repeatable.
 TEST(GameText, RandomTextsRoundTrip) {
-  const std::string alphabet = std::string("&#;x0129aAFmplgtoqus<>'\"\r\n \t\xC3\xB8") + '\0';
+  std::vector<std::string> alphabet;
+  for (const char c : std::string("&#;x0129aAFmplgtoqus<>'\"\r\n \t") + '\0') {
+    alphabet.emplace_back(1, c);
+  }
+  for (const char* character : {"\xC3\xB8", "\xE2\x82\xAC", "\xF0\x9F\x8E\xB2"}) {
+    alphabet.emplace_back(character);
+  }
   std::mt19937 random(20240611);
   for (int i = 0; i < 2000; ++i) {
     std::string text;
@@ -107,11 +115,40 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FormCase{"it's", "it&pos;s"}, FormCase{"a<b", "a&lt;b"},
                     FormCase{"x>y", "x&gt;y"}, FormCase{"\"", "&quot;"}, FormCase{"'", "&apos;"},
                     FormCase{"salt & pepper", "salt & pepper"}, FormCase{"A", "&#65;"},
-                    FormCase{"A", "&#x41;"}, FormCase{"\xFF", "&#xff;"},
+                    FormCase{"A", "&#x41;"},
+                    // A reference gives its character, in UTF-8.
+                    FormCase{"\xC3\xBF", "&#xff;"}, FormCase{"\xC3\xA9", "&#233;"},
+                    FormCase{"\xC4\x80", "&#256;"}, FormCase{"\xE2\x82\xAC", "&#x20AC;"},
+                    FormCase{"\xF0\x9F\x8E\xB2", "&#127922;"},
+                    // No character: a surrogate, beyond Unicode.
+                    FormCase{"&#xD800;", "&#xD800;"}, FormCase{"&#1114112;", "&#1114112;"},
+                    FormCase{"&#99999999999999;", "&#99999999999999;"},
                     // One pass only: a decoded "&" does not start another entity.
-                    FormCase{"&lt;", "&amp;lt;"}, FormCase{"&#256;", "&#256;"},
-                    FormCase{"&#;", "&#;"}, FormCase{"&#X41;", "&#X41;"},
-                    FormCase{"& &am", "& &am"}));
+                    FormCase{"&lt;", "&amp;lt;"}, FormCase{"&#;", "&#;"},
+                    FormCase{"&#X41;", "&#X41;"}, FormCase{"& &am", "& &am"}));
+
+// Older saves come from Windows: a text that is not valid UTF-8 is read as Windows-1252, decided
+// for each text on its own, and turned into UTF-8.
+class GameTextCodePage : public testing::TestWithParam<FormCase> {};
+
+TEST_P(GameTextCodePage, TextsThatAreNotUtf8ReadAsWindows1252) {
+  TGmXML doc;
+  doc.ReadFromText("<Name>" + std::string(GetParam().stored) + "</Name>\r\n");
+  EXPECT_EQ(DecodeGameText(doc.TopLevel.First()->ValueText()), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, GameTextCodePage,
+    testing::Values(FormCase{"S\xC3\xB8ren", "S\xF8ren"},
+                    FormCase{"\xE2\x82\xAC 5 \xE2\x80\x93 \xC5\xA0", "\x80 5 \x96 \x8A"},
+                    // Bytes Windows-1252 leaves undefined become the control of that number.
+                    FormCase{"\xC2\x81\xC2\x9D", "\x81\x9D"},
+                    // Valid UTF-8 beside a stray byte: the whole text is Windows-1252.
+                    FormCase{"\xC3\x83\xC2\xB8 \xC3\xB8", "\xC3\xB8 \xF8"},
+                    // A truncated sequence, an overlong form, an encoded surrogate.
+                    FormCase{"\xC3\xA6", "\xE6"}, FormCase{"\xC3\x80\xC2\xAF", "\xC0\xAF"},
+                    FormCase{"\xC3\xAD\xC2\xA0\xE2\x82\xAC", "\xED\xA0\x80"},
+                    FormCase{"&\xC3\xA6\xC3\xB8", "&amp;\xE6&#248;"}));
 
 TEST(GameText, HandWrittenFileWithRawCharactersDecodes) {
   TGmXML doc;
