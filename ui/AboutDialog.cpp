@@ -6,6 +6,7 @@
 
 #include "ui/Artwork.h"
 #include "ui/OpenUrl.h"
+#include "ui/PlainText.h"
 #include "ui/WindowFont.h"
 
 namespace quillbury::ui {
@@ -126,7 +127,7 @@ AboutDialog::AboutDialog(QWidget* owner, Artwork& art) : QDialog(owner) {
   setPalette(white);
   setAutoFillBackground(true);
 
-  logo_ = new QLabel(this);
+  logo_ = NewLabel(this);
   logo_->setGeometry(0, 0, 400, 128);
   logo_->setPixmap(art.Picture(QStringLiteral("logo"), QSize(400, 128)));
 
@@ -138,11 +139,11 @@ AboutDialog::AboutDialog(QWidget* owner, Artwork& art) : QDialog(owner) {
   credits_ = new ScrollText(Credits(), this);
   credits_->setGeometry(1, 129, 398, 145);
 
-  websiteHint_ = new QLabel(QStringLiteral("Visit our website for more information"), this);
+  websiteHint_ = NewLabel(this, QStringLiteral("Visit our website for more information"));
   websiteHint_->move(8, 288);
   websiteHint_->adjustSize();
 
-  rightsNotice_ = new QLabel(QStringLiteral("\u00A9 2007 Pellmark\nAll rights reserved."), this);
+  rightsNotice_ = NewLabel(this, QStringLiteral("\u00A9 2007 Pellmark\nAll rights reserved."));
   rightsNotice_->setGeometry(216, 288, 174, 26);
   rightsNotice_->setAlignment(Qt::AlignRight | Qt::AlignTop);
 

@@ -45,7 +45,11 @@ class LinkLabel : public QLabel {
   Q_OBJECT
 
  public:
-  using QLabel::QLabel;
+  // The address is shown as written, like every other label.
+  LinkLabel(const QString& address, QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setText(address);
+  }
 
  signals:
   void clicked();

@@ -10,6 +10,7 @@
 #include "core/GameRoutines.h"
 #include "ui/BoardLayout.h"
 #include "ui/Colours.h"
+#include "ui/PlainText.h"
 #include "ui/WindowFont.h"
 
 namespace quillbury::ui {
@@ -27,7 +28,7 @@ QPoint SquareAt(int n) { return SquareTopLeft(n) - BoardView::kOrigin; }
 BoardView::BoardView(Artwork& art, QWidget* parent) : QWidget(parent), art_(art) {
   setObjectName(QStringLiteral("board"));
   setGeometry(QRect(kOrigin, QSize(800, 620)));
-  background_ = new QLabel(this);
+  background_ = NewLabel(this);
   background_->setGeometry(0, 0, 800, 620);
   background_->setPixmap(art_.Picture(QStringLiteral("board-background"), QSize(800, 620)));
 
@@ -37,7 +38,7 @@ BoardView::BoardView(Artwork& art, QWidget* parent) : QWidget(parent), art_(art)
 
   const QSize squareSize(kSquareSize, kSquareSize);
   for (int n = 1; n <= kSquareCount; ++n) {
-    auto* square = new QLabel(this);
+    auto* square = NewLabel(this);
     square->setGeometry(QRect(SquareAt(n), squareSize));
     square->setObjectName(QStringLiteral("square%1").arg(n));
     square->setPixmap(
@@ -72,7 +73,7 @@ BoardView::BoardView(Artwork& art, QWidget* parent) : QWidget(parent), art_(art)
   caption_->hide();
 
   for (int p = 0; p < kMaxPlayers; ++p) {
-    auto* token = new QLabel(this);
+    auto* token = NewLabel(this);
     token->setObjectName(QStringLiteral("token%1").arg(p + 1));
     token->setGeometry(QRect(QPoint(76, 72) - kOrigin, kTokenSizes[p]));
     token->setPixmap(TokenPicture(art_, p));
@@ -81,8 +82,8 @@ BoardView::BoardView(Artwork& art, QWidget* parent) : QWidget(parent), art_(art)
     tokens_[static_cast<std::size_t>(p)] = token;
   }
   tokens_[2]->hide();
-  firstDie_ = new QLabel(this);
-  secondDie_ = new QLabel(this);
+  firstDie_ = NewLabel(this);
+  secondDie_ = NewLabel(this);
   firstDie_->setObjectName(QStringLiteral("firstDie"));
   secondDie_->setObjectName(QStringLiteral("secondDie"));
   for (QLabel* die : {firstDie_, secondDie_}) {

@@ -5,6 +5,7 @@
 #include <QShowEvent>
 
 #include "ui/Artwork.h"
+#include "ui/PlainText.h"
 #include "ui/WindowFont.h"
 
 namespace quillbury::ui {
@@ -17,11 +18,11 @@ CasinoWindow::CasinoWindow(QWidget* owner, const QString& winText, Artwork& art,
   setFixedSize(198, 204);
   setFont(WindowFont());
 
-  picture_ = new QLabel(this);
+  picture_ = NewLabel(this);
   picture_->setGeometry(0, 0, 198, 204);
   picture_->setPixmap(art.Picture(QStringLiteral("casino"), QSize(198, 204)));
 
-  win_ = new QLabel(winText, this);
+  win_ = NewLabel(this, winText);
   win_->setGeometry(8, 120, 179, 33);
   win_->setAlignment(Qt::AlignCenter);
   win_->setWordWrap(true);

@@ -14,6 +14,7 @@
 #endif
 
 #include "localisation/Messages.h"
+#include "ui/PlainText.h"
 #include "ui/WindowFont.h"
 
 namespace quillbury::ui {
@@ -66,7 +67,7 @@ CrashReportDialog::CrashReportDialog(QWidget* parent) : QDialog(parent) {
   // The game waits behind the report until the player has chosen.
   setWindowModality(Qt::ApplicationModal);
 
-  explanation_ = new QLabel(Text(MessageId::CrashExplanation), this);
+  explanation_ = NewLabel(this, Text(MessageId::CrashExplanation));
   explanation_->setGeometry(12, 12, 416, 48);
   explanation_->setWordWrap(true);
 

@@ -1,4 +1,5 @@
 #include "ui/DialogText.h"
+#include "ui/PlainText.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -18,7 +19,7 @@ QString DialogText(const IniFile* file, const char* section, const char* key,
 }
 
 void AddFieldRow(QFormLayout* form, const QString& role, const QString& caption, QWidget* field) {
-  auto* label = new QLabel(caption, field->parentWidget());
+  auto* label = NewLabel(field->parentWidget(), caption);
   label->setObjectName(role);
   label->setBuddy(field);
   field->setAccessibleName(caption);

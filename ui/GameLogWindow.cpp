@@ -2,10 +2,11 @@
 
 #include <QFile>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include "ui/PlainText.h"
 
 namespace quillbury::ui {
 
@@ -27,8 +28,10 @@ GameLogWindow::GameLogWindow(QWidget* owner, std::function<QString()> chooseFile
     const QString path = chooseFile_ ? chooseFile_() : QString();
     if (path.isEmpty()) return;
     if (!SaveTo(path)) {
-      QMessageBox::warning(this, windowTitle(),
-                           QString(saveFailed_).replace(QStringLiteral("%1"), path));
+      PlainMessageBox box(QMessageBox::Warning, windowTitle(),
+                          QString(saveFailed_).replace(QStringLiteral("%1"), path),
+                          QMessageBox::Ok, this);
+      box.exec();
     }
   });
 }

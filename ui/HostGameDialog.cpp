@@ -17,6 +17,7 @@
 #include "ui/DialogText.h"
 #include "ui/NameValidator.h"
 #include "ui/NewGameDialog.h"
+#include "ui/PlainText.h"
 #include "ui/WindowFont.h"
 
 namespace quillbury::ui {
@@ -130,14 +131,14 @@ HostGameDialog::HostGameDialog(QWidget* owner, const IniFile* file) : QDialog(ow
   port_->setObjectName(QStringLiteral("portEdit"));
   port_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), port_));
-  port_->setToolTip(DialogText(file, "Network", "PortHint",
-                               QStringLiteral("The TCP port the other players connect to")));
+  port_->setToolTip(ToolTipText(DialogText(file, "Network", "PortHint",
+                                           QStringLiteral("The TCP port the other players connect to"))));
   AddFieldRow(portRow, QStringLiteral("portLabel"),
               DialogText(file, "Network", "Port", QStringLiteral("Port")), port_);
   layout->addLayout(portRow);
   connect(port_, &QLineEdit::textChanged, this, &HostGameDialog::Check);
 
-  reason_ = new QLabel(this);
+  reason_ = NewLabel(this);
   reason_->setObjectName(QStringLiteral("reasonLabel"));
   reason_->setStyleSheet(QStringLiteral("color: rgb(170, 0, 0);"));
   layout->addWidget(reason_);

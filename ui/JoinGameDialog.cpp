@@ -8,13 +8,14 @@
 
 #include "ui/DialogText.h"
 #include "ui/NameValidator.h"
+#include "ui/PlainText.h"
 #include "ui/WindowFont.h"
 
 namespace quillbury::ui {
 namespace {
 
 QLabel* ReasonLabel(const QString& role, QWidget* owner) {
-  auto* label = new QLabel(owner);
+  auto* label = NewLabel(owner);
   label->setObjectName(role);
   label->setStyleSheet(QStringLiteral("color: rgb(170, 0, 0);"));
   return label;
@@ -35,8 +36,8 @@ JoinGameDialog::JoinGameDialog(QWidget* owner, const IniFile* file) : QDialog(ow
   invite_->setObjectName(QStringLiteral("inviteEdit"));
   invite_->setMaxLength(static_cast<int>(net::kMaxInviteLength));
   invite_->setPlaceholderText(QStringLiteral("quillbury://192.168.1.20:4747/ABC234"));
-  invite_->setToolTip(DialogText(file, "Network", "InviteHint",
-                                 QStringLiteral("The invite as the host passed it on")));
+  invite_->setToolTip(ToolTipText(DialogText(file, "Network", "InviteHint",
+                                             QStringLiteral("The invite as the host passed it on"))));
   inviteReason_ = ReasonLabel(QStringLiteral("inviteReasonLabel"), this);
   AddFieldRow(form, QStringLiteral("inviteLabel"),
               DialogText(file, "Network", "Invite", QStringLiteral("Invite")), invite_);

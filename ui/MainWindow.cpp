@@ -35,6 +35,7 @@
 #include "ui/GameLogWindow.h"
 #include "ui/NewGameDialog.h"
 #include "ui/OpenUrl.h"
+#include "ui/PlainText.h"
 #include "ui/RulesWindow.h"
 #include "ui/Settings.h"
 #include "ui/SoundPlayer.h"
@@ -221,7 +222,7 @@ void MainWindow::Tell(const std::string& text) {
   const PauseScope pause(*this);
   const QString message = FromGame(text);
   AddToLog(-1, message);
-  QMessageBox box(QMessageBox::NoIcon, windowTitle(), message, QMessageBox::Ok, this);
+  PlainMessageBox box(QMessageBox::NoIcon, windowTitle(), message, QMessageBox::Ok, this);
   box.exec();
 }
 
@@ -651,7 +652,7 @@ void MainWindow::RefreshRecentFiles() {
             .arg(i == 9 ? 0 : i + 1)
             .arg(QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"))),
         fileMenu);
-    a->setToolTip(path);
+    a->setToolTip(ToolTipText(path));
     a->setStatusTip(path);
     connect(a, &QAction::triggered, this,
             [this, path] { Guarded("Recent game", [this, path] { OpenRecentFile(path); }); });
@@ -744,9 +745,9 @@ void MainWindow::ShowWallOfFame() {
   const std::string text =
       ok ? MessageText(file, MessageId::WallOfFameLastScore, {MoneyText(Saturate(value))})
          : MessageText(file, MessageId::WallOfFameEmpty);
-  QMessageBox box(QMessageBox::NoIcon,
-                  QString::fromStdString(MessageText(file, MessageId::WallOfFameTitle)),
-                  QString::fromStdString(text), QMessageBox::Ok, this);
+  PlainMessageBox box(QMessageBox::NoIcon,
+                      QString::fromStdString(MessageText(file, MessageId::WallOfFameTitle)),
+                      QString::fromStdString(text), QMessageBox::Ok, this);
   box.setIconPixmap(art_.Picture(QStringLiteral("trophy"), QSize(47, 60)));
   const PauseScope pause(*this);
   box.exec();
@@ -831,14 +832,14 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 void MainWindow::ShowMessage(const std::string& text) {
   const QString message = FromGame(text);
   AddToLog(ShownGame().PlayerCount() > 0 ? ShownGame().CurrentPlayer : -1, message);
-  QMessageBox box(QMessageBox::NoIcon, windowTitle(), message, QMessageBox::Ok, this);
+  PlainMessageBox box(QMessageBox::NoIcon, windowTitle(), message, QMessageBox::Ok, this);
   RunGameBox(box);
 }
 
 bool MainWindow::AskYesNo(const std::string& text) {
   const QString question = FromGame(text);
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), question,
-                  QMessageBox::Yes | QMessageBox::No, this);
+  PlainMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), question,
+                      QMessageBox::Yes | QMessageBox::No, this);
   const bool yes = RunGameBox(box) == QMessageBox::Yes;
   AddToLog(ShownGame().PlayerCount() > 0 ? ShownGame().CurrentPlayer : -1,
            question + (yes ? QStringLiteral(" Yes.") : QStringLiteral(" No.")));
@@ -848,8 +849,8 @@ bool MainWindow::AskYesNo(const std::string& text) {
 bool MainWindow::InputBox(const std::string& caption, const std::string& prompt,
                           std::string& text) {
   QInputDialog dialog(this);
-  dialog.setWindowTitle(QString::fromStdString(caption));
-  dialog.setLabelText(QString::fromStdString(prompt));
+  dialog.setWindowTitle(TitleText(QString::fromStdString(caption)));
+  SetPromptText(dialog, QString::fromStdString(prompt));
   dialog.setTextValue(QString::fromStdString(text));
   const bool ok = RunGameBox(dialog) == QDialog::Accepted;
   if (ok) text = dialog.textValue().toStdString();
@@ -905,7 +906,7 @@ void MainWindow::ShowCasino(const std::string& text) {
 
 void MainWindow::ShowWon(const std::string& caption, std::int32_t score) {
   WonDialog won(this, art_, languageFile_.get());
-  won.setWindowTitle(QString::fromStdString(caption));
+  won.setWindowTitle(TitleText(QString::fromStdString(caption)));
   won.Score = score;
   const GameState& game = game_->State();
   if (winner_ >= 0 && winner_ < game.PlayerCount()) {

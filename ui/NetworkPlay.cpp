@@ -19,6 +19,7 @@
 #include "ui/HostGameDialog.h"
 #include "ui/JoinGameDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/PlainText.h"
 #include "ui/StatisticsWindow.h"
 #include "ui/WindowFont.h"
 
@@ -71,7 +72,8 @@ void MainWindow::UpdateNetworkStatus() {
         const qint64 left = (host_->OfferAfterMs() - host_->WaitedMs() + 999) / 1000;
         text = Say(MessageId::NetWaitingFor, {name, std::to_string(std::max<qint64>(left, 0))});
       }
-      if (offered) button = Say(MessageId::NetStandInButton, {name});
+      // A name's '&' is part of the name, not a shortcut key.
+      if (offered) button = Say(MessageId::NetStandInButton, {MenuText(QString::fromStdString(name)).toStdString()});
     } else {
       // Between waits: who the computer stands in for, else the invite to pass on.
       for (int p = 0; p < game.PlayerCount(); ++p) {
@@ -131,8 +133,8 @@ void MainWindow::HostNetworkGame(const QString& port) {
     const PauseScope pause(*this);
     // A game under way (a loaded one, say) may be hosted as it stands, with the same seats.
     if (client_ == nullptr && host_ == nullptr && game_->HasGame() && !showingFinal_) {
-      QMessageBox ask(QMessageBox::Question, windowTitle(), Say(MessageId::NetHostCurrent),
-                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+      PlainMessageBox ask(QMessageBox::Question, windowTitle(), Say(MessageId::NetHostCurrent),
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
       const int which = ask.exec();
       if (which == QMessageBox::Cancel) return;
       resume = which == QMessageBox::Yes;

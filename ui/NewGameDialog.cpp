@@ -12,6 +12,7 @@
 #include "localisation/IniFile.h"
 #include "ui/Artwork.h"
 #include "ui/NameValidator.h"
+#include "ui/PlainText.h"
 #include "ui/WindowFont.h"
 
 namespace quillbury::ui {
@@ -28,6 +29,9 @@ struct SeatLayout {
   const char* name;
   bool cpu;
 };
+
+const QString kStrongHint =
+    QStringLiteral("A computer player that borrows, builds and sells as a person may");
 
 constexpr SeatLayout kSeats[3] = {
     {40, 176, 153, {315, 16}, "token-1", {22, 20}, "Mr. Gambler", false},
@@ -97,14 +101,14 @@ NewGameDialog::Seat NewGameDialog::MakeSeat(int number, Artwork& art) {
   seat.box = new QGroupBox(QStringLiteral("Player ") + digit, this);
   seat.box->setGeometry(16, layout.top, 353, 105);
 
-  seat.nameLabel = new QLabel(QStringLiteral("Name"), seat.box);
+  seat.nameLabel = NewLabel(seat.box, QStringLiteral("Name"));
   seat.nameLabel->move(16, 24);
   seat.nameLabel->adjustSize();
   seat.name = new QLineEdit(QString::fromLatin1(layout.name), seat.box);
   seat.name->setGeometry(16, 40, layout.fieldWidth, 21);
   seat.name->setValidator(new NameLengthValidator(seat.name));
 
-  seat.moneyLabel = new QLabel(QStringLiteral("Start money"), seat.box);
+  seat.moneyLabel = NewLabel(seat.box, QStringLiteral("Start money"));
   seat.moneyLabel->move(layout.fieldLeft, 24);
   seat.moneyLabel->adjustSize();
   seat.money = new QLineEdit(QStringLiteral("5000000"), seat.box);
@@ -114,7 +118,7 @@ NewGameDialog::Seat NewGameDialog::MakeSeat(int number, Artwork& art) {
   seat.money->setValidator(new QRegularExpressionValidator(
       QRegularExpression(QStringLiteral("[0-9]{0,9}")), seat.money));
   // The "$ " is shown in the field but is not part of its text.
-  auto* dollar = new QLabel(QStringLiteral("$"), seat.money);
+  auto* dollar = NewLabel(seat.money, QStringLiteral("$"));
   dollar->setGeometry(5, 0, 10, 21);
   dollar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   dollar->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -124,9 +128,7 @@ NewGameDialog::Seat NewGameDialog::MakeSeat(int number, Artwork& art) {
   seat.cpu->setGeometry(16, 72, 90, 17);
   seat.strong = new QRadioButton(QStringLiteral("CPU (Strong)"), seat.box);
   seat.strong->setGeometry(106, 72, 120, 17);
-  seat.strong->setToolTip(
-      QStringLiteral("A computer player that borrows, builds and sells as a "
-                     "person may"));
+  seat.strong->setToolTip(ToolTipText(kStrongHint));
   seat.real = new QRadioButton(QStringLiteral("Real person"), seat.box);
   seat.real->setGeometry(228, 72, 120, 17);
   auto* kind = new QButtonGroup(seat.box);
@@ -135,7 +137,7 @@ NewGameDialog::Seat NewGameDialog::MakeSeat(int number, Artwork& art) {
   kind->addButton(seat.real);
   (layout.cpu ? seat.cpu : seat.real)->setChecked(true);
 
-  seat.token = new QLabel(seat.box);
+  seat.token = NewLabel(seat.box);
   seat.token->setGeometry(QRect(layout.token, layout.tokenSize));
   seat.token->setPixmap(art.Picture(QString::fromLatin1(layout.tokenPicture), layout.tokenSize));
   return seat;
@@ -163,7 +165,7 @@ void NewGameDialog::ApplyLanguage(const IniFile& file) {
     for (Seat& seat : seats_) {
       seat.cpu->setText(Caption(file, "CPU", seat.cpu->text()));
       seat.strong->setText(Caption(file, "StrongCPU", seat.strong->text()));
-      seat.strong->setToolTip(Caption(file, "StrongCPUHint", seat.strong->toolTip()));
+      seat.strong->setToolTip(ToolTipText(Caption(file, "StrongCPUHint", kStrongHint)));
       seat.real->setText(Caption(file, "RealPerson", seat.real->text()));
     }
   } catch (...) {

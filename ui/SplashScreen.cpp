@@ -1,3 +1,4 @@
+#include "ui/PlainText.h"
 #include "ui/SplashScreen.h"
 
 #include <QLabel>
@@ -14,11 +15,11 @@ SplashScreen::SplashScreen(Artwork& art)
   setFixedSize(268, 260);
   setFont(WindowFont());
 
-  picture_ = new QLabel(this);
+  picture_ = NewLabel(this);
   picture_->setGeometry(0, 0, 268, 260);
   picture_->setPixmap(art.Picture(QStringLiteral("splash"), QSize(268, 260)));
 
-  loading_ = new QLabel(QStringLiteral("Loading..."), this);
+  loading_ = NewLabel(this, QStringLiteral("Loading..."));
   loading_->setGeometry(214, 242, 47, 13);
   loading_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   loading_->setFont(FittingFont(font(), loading_->text(), loading_->size(), loading_->alignment()));

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 QT_BEGIN_NAMESPACE
 class QChart;
 class QChartView;
+class QLineSeries;
+class QValueAxis;
 QT_END_NAMESPACE
 
 namespace quillbury::ui {
@@ -18,7 +21,8 @@ class StatisticsWindow : public QWidget {
 
  public:
   explicit StatisticsWindow(QWidget* owner);
-  // Draws the history anew.
+  // Shows the history: the points it has gained since the last call are added, and only a
+  // history that began anew is drawn anew, so a move costs the same early and late in a game.
   void Show(const WorthHistory& history);
   // The title and the axes' captions, in the game's language.
   // chartName is what a screen reader says of the chart.
@@ -27,8 +31,19 @@ class StatisticsWindow : public QWidget {
   QChart* Chart() const { return chart_; }
 
  private:
+  void Restart(const WorthHistory& history);
+  // Widens an axis only when a value leaves it, to a round range with round ticks, so the
+  // axes stay still for most moves and their labels never crowd.
+  void Fit(int moves, double low, double high);
+
   QChart* chart_;
   QChartView* view_;
+  QValueAxis* movesAxis_;
+  QValueAxis* worthAxis_;
+  std::vector<QLineSeries*> series_;
+  int generation_ = -1;
+  std::size_t shownPoints_ = 0;
+  double low_ = 0, high_ = 0;
   QString movesCaption_, worthCaption_;
 };
 

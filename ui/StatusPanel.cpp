@@ -1,3 +1,4 @@
+#include "ui/PlainText.h"
 #include "ui/StatusPanel.h"
 
 #include <QFrame>
@@ -15,13 +16,14 @@ constexpr const char* kCaptionKeys[8] = {"Property", "Cash",  "Lots",  "Building
 
 StatusPanel::StatusPanel(QWidget* parent, const QPixmap& token) : QLabel(parent) {
   resize(170, 170);
+  setTextFormat(Qt::PlainText);
   setAttribute(Qt::WA_OpaquePaintEvent);
   ownerFrame_ = new QFrame(this);
   ownerFrame_->setGeometry(0, 0, 170, 170);
   ownerFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
   ownerFrame_->hide();
   name_ = PlacedLabel(this, QRect(3, 2, 142, 16), WindowFont(13, true), Qt::white);
-  auto* tokenLabel = new QLabel(this);
+  auto* tokenLabel = NewLabel(this);
   tokenLabel->setGeometry(QRect(QPoint(148, 0), token.deviceIndependentSize().toSize()));
   tokenLabel->setPixmap(token);
   tokenLabel->setAttribute(Qt::WA_TranslucentBackground);

@@ -1,3 +1,4 @@
+#include "ui/PlainText.h"
 #include "ui/WindowFont.h"
 
 #include <QFontMetrics>
@@ -26,7 +27,7 @@ QFont FittingFont(QFont font, const QString& text, QSize box, int flags, int min
 
 QLabel* PlacedLabel(QWidget* parent, const QRect& geometry, const QFont& font, const QColor& colour,
                     Qt::Alignment alignment) {
-  auto* label = new QLabel(parent);
+  auto* label = NewLabel(parent);
   label->setGeometry(geometry);
   label->setFont(font);
   label->setAlignment(alignment);

@@ -1,3 +1,4 @@
+#include "ui/PlainText.h"
 #include "ui/WonDialog.h"
 
 #include <QLabel>
@@ -16,13 +17,13 @@ WonDialog::WonDialog(QWidget* owner, Artwork& art, const IniFile* language)
   setFixedSize(323, 386);
   setFont(WindowFont());
 
-  winner_ = new QLabel(this);
+  winner_ = NewLabel(this);
   winner_->setGeometry(12, 8, 299, 40);
   winner_->setFont(WindowFont(14, true));
   winner_->setAlignment(Qt::AlignCenter);
   winner_->setWordWrap(true);
 
-  picture_ = new QLabel(this);
+  picture_ = NewLabel(this);
   picture_->setGeometry(64, 52, 187, 240);
   picture_->setPixmap(art.Picture(QStringLiteral("trophy"), QSize(187, 240)));
 
@@ -37,7 +38,7 @@ WonDialog::WonDialog(QWidget* owner, Artwork& art, const IniFile* language)
   ok_->setDefault(true);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
-  confirmation_ = new QLabel(this);
+  confirmation_ = NewLabel(this);
   confirmation_->setGeometry(12, 352, 299, 28);
   confirmation_->setAlignment(Qt::AlignCenter);
   confirmation_->setWordWrap(true);

@@ -33,6 +33,7 @@ int WorthHistory::Moves() const {
 void WorthHistory::Begin(const GameState& game) {
   lines_.clear();
   rolled_ = false;
+  ++generation_;
   for (const Player& p : game.Players) lines_.push_back({p.Name, p.Color, {}});
   Record(game);
 }

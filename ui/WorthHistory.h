@@ -25,6 +25,8 @@ class WorthHistory {
   const std::vector<Line>& Lines() const { return lines_; }
   // Moves recorded so far (points per line less the starting one).
   int Moves() const;
+  // Counts the beginnings: a chart that showed another one draws anew.
+  int Generation() const { return generation_; }
 
  private:
   void Begin(const GameState& game);
@@ -32,6 +34,7 @@ class WorthHistory {
 
   std::vector<Line> lines_;
   bool rolled_ = false;  // a move is under way
+  int generation_ = 0;
 };
 
 }  // namespace quillbury::ui

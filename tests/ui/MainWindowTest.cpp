@@ -1,5 +1,7 @@
 // The real main window, with its real timers and modal dialogs, answered by a script.
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QChart>
 #include <QComboBox>
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMessageBox>
@@ -22,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWindow>
 
 #include <deque>
 #include <functional>
@@ -1348,6 +1352,103 @@ class MainWindowTest : public QObject {
     QVERIFY(reread.has_value());
     QVERIFY(reread->Players == last.Players);
     QVERIFY(reread->Grounds == last.Grounds);
+  }
+
+  // Names from a mailed file are shown as written everywhere: markup is never laid out, a
+  // picture it names is never read, '&' never marks a shortcut and "[*]" stays in a title.
+  void hostileNamesAreShownAsWritten() {
+    QTemporaryDir dir;
+    const QString watched = dir.filePath(QStringLiteral("picture.png"));
+    {
+      QFile picture(watched);
+      QVERIFY(picture.open(QIODevice::WriteOnly));
+      picture.write(QByteArray(64, 'x'));
+    }
+    const std::string names[3] = {
+        "<img src=\"" + watched.toStdString() + "\">Ann",
+        "<h1>BIG</h1> <a href=\"http://example.invalid/\">Bo</a> &amp; [*] R&D",
+        "<b>" + std::string(493, 'z') + "</b>"};
+    const QString path = dir.filePath(QStringLiteral("hostile.qbgame"));
+    {
+      auto writer = MakeWindow();
+      writer->StartupTimer()->stop();
+      NewGameChoice choice;
+      choice.PlayerCount = 3;
+      for (int k = 0; k < 3; ++k) choice.Seats[static_cast<std::size_t>(k)] = {names[k], 5000000, k == 2};
+      writer->Game().StartNewGame(choice);
+      std::string error;
+      QVERIFY2(WriteGameFile(writer->Game().State(), path.toStdString(), &error, nullptr),
+               error.c_str());
+    }
+    // From here on the picture must not even be opened.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, watched.toLocal8Bit().constData(), IN_OPEN | IN_ACCESS) >= 0);
+
+    ModalDriver driver;
+    auto w = MakeWindow(QStringLiteral(QUILLBURY_BIN_DIR), path);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->ShowStatistics();
+    for (int k = 0; k < 3; ++k) {
+      const QString name = QString::fromStdString(names[k]);
+      QTRY_VERIFY2(w->Panel(k).NameLabel()->text().startsWith(name), qPrintable(name));
+      const auto markers = w->Statistics()->Chart()->legend()->markers();
+      QCOMPARE(markers.size(), 3);
+      // The legend lays its text out as markup; escaped, it shows the name as typed.
+      QCOMPARE(markers[k]->label(), name.toHtmlEscaped());
+    }
+    QTRY_VERIFY(w->TurnCaption()->text().contains(QString::fromStdString(names[0])));
+
+    // The game's messages, its question, its prompt and the won dialog, as the players see them.
+    const QString bo = QString::fromStdString(names[1]);
+    QStringList shown, marked;
+    auto inspect = [&shown, &marked](QWidget* modal) {
+      for (QLabel* label : modal->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;  // a box's picture
+        shown << label->text();
+        if (label->textFormat() != Qt::PlainText) marked << label->text();
+      }
+      modal->winId();
+      shown << modal->windowHandle()->title();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        (box->button(QMessageBox::Ok) != nullptr ? box->button(QMessageBox::Ok)
+                                                 : box->button(QMessageBox::No))
+            ->click();
+      } else {
+        static_cast<QDialog*>(modal)->reject();
+      }
+    };
+    for (int i = 0; i < 4; ++i) driver.Expect(inspect);
+    w->ShowMessage(names[1] + " pays $ 1.000,00.");
+    w->AskYesNo(names[1] + " may buy.");
+    std::string typed;
+    w->InputBox(names[1], names[1] + " types:", typed);
+    w->ShowWon(names[1] + " has won the game!", 1000);
+    for (const QString& expected : {bo + QStringLiteral(" pays $ 1.000,00."),
+                                    bo + QStringLiteral(" may buy."), bo,
+                                    bo + QStringLiteral(" types:"),
+                                    bo + QStringLiteral(" has won the game!")}) {
+      QVERIFY2(shown.contains(expected), qPrintable(expected));
+    }
+    QVERIFY2(marked.isEmpty(), qPrintable(marked.join(QLatin1Char('\n'))));
+
+    // Every label of every window shows its text as written.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isVisible()) top->grab();
+    }
+    for (QWidget* widget : QApplication::allWidgets()) {
+      if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && !label->text().isEmpty()) {
+        QVERIFY2(label->textFormat() == Qt::PlainText,
+                 qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
+      }
+    }
+    QVERIFY(QTest::qWaitFor([&] { return w->Tip() != nullptr; }, 10));  // still answering
+
+    char events[4096];
+    QCOMPARE(read(watch, events, sizeof events), ssize_t(-1));
+    QCOMPARE(errno, EAGAIN);
+    close(watch);
   }
 
   // The money actions, the log and the statistics answer their keys.
