@@ -43,7 +43,28 @@ int DecimalsFor(double step) {
   return step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
 }
 
+double Millions(std::int64_t worth) { return static_cast<double>(worth) / 1e6; }
+
 }  // namespace
+
+QList<QPointF> SampledLine(const std::vector<std::int64_t>& worth, std::size_t maxPoints) {
+  std::size_t group = 1;
+  while (group < worth.size() && 2 * ((worth.size() + group - 1) / group) > maxPoints) group *= 2;
+  QList<QPointF> points;
+  for (std::size_t first = 0; first < worth.size(); first += group) {
+    const std::size_t end = std::min(first + group, worth.size());
+    std::size_t low = first, high = first;
+    for (std::size_t i = first; i < end; ++i) {
+      if (worth[i] < worth[low]) low = i;
+      if (worth[i] > worth[high]) high = i;
+    }
+    for (const std::size_t i : {std::min(low, high), std::max(low, high)}) {
+      if (points.isEmpty() || points.back().x() != static_cast<double>(i))
+        points.append(QPointF(static_cast<double>(i), Millions(worth[i])));
+    }
+  }
+  return points;
+}
 
 StatisticsWindow::StatisticsWindow(QWidget* owner)
     : QWidget(owner, Qt::Window),
@@ -109,15 +130,20 @@ void StatisticsWindow::Show(const WorthHistory& history) {
   std::size_t points = shownPoints_;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const std::vector<std::int64_t>& worth = lines[k].Worth;
+    if (worth.size() <= shownPoints_) continue;
     QList<QPointF> added;
     for (std::size_t i = shownPoints_; i < worth.size(); ++i) {
       // In millions: the axis stays readable from a few thousand to billions.
-      const double v = static_cast<double>(worth[i]) / 1e6;
+      const double v = Millions(worth[i]);
       added.append(QPointF(static_cast<double>(i), v));
       low_ = std::min(low_, v);
       high_ = std::max(high_, v);
     }
-    if (!added.isEmpty()) series_[k]->append(added);
+    if (worth.size() <= kMaxPoints) {
+      series_[k]->append(added);
+    } else {
+      series_[k]->replace(SampledLine(worth, kMaxPoints));
+    }
     points = std::max(points, worth.size());
   }
   shownPoints_ = points;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QPointF>
 #include <QWidget>
+#include <cstdint>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
@@ -14,6 +17,12 @@ namespace quillbury::ui {
 
 class WorthHistory;
 
+// The points of one line of worth (in millions, one value per move), at most maxPoints of them:
+// beyond that, moves are taken in groups of 2, 4, 8, ..., each group drawn by its lowest and its
+// highest value in the order they came, so that no rise or fall goes missing and drawing a line
+// costs the same however long the game.
+QList<QPointF> SampledLine(const std::vector<std::int64_t>& worth, std::size_t maxPoints);
+
 // A chart of every player's total worth at the end of each move, one line per player in the
 // player's owner colour. It stays open beside the board and follows the game.
 class StatisticsWindow : public QWidget {
@@ -24,6 +33,8 @@ class StatisticsWindow : public QWidget {
   // Shows the history: the points it has gained since the last call are added, and only a
   // history that began anew is drawn anew, so a move costs the same early and late in a game.
   void Show(const WorthHistory& history);
+  // More points than a line of the chart has pixels would only cost time.
+  static constexpr std::size_t kMaxPoints = 600;
   // The title and the axes' captions, in the game's language.
   // chartName is what a screen reader says of the chart.
   void SetTexts(const QString& title, const QString& moves, const QString& worth,

@@ -1,3 +1,4 @@
+#include <QChart>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QValueAxis>
 #include <QtTest>
 #include <limits>
 #include <memory>
@@ -21,6 +23,8 @@
 #include "ui/CrashReport.h"
 #include "ui/NewGameDialog.h"
 #include "ui/Settings.h"
+#include "ui/StatisticsWindow.h"
+#include "ui/WorthHistory.h"
 #include "ui/WonDialog.h"
 
 using namespace quillbury;
@@ -57,6 +61,10 @@ class DialogsTest : public QObject {
   void casinoCheersOncePerShowing();
   void aboutCreditsScrollAndStartAgain();
   void crashReportCatchesHandlerErrors();
+
+  void chartLineKeepsEveryRiseAndFall_data();
+  void chartLineKeepsEveryRiseAndFall();
+  void chartAxesAreRoundAndHoldEveryValue();
 
  private:
   QTemporaryDir settingsDir_;
@@ -414,6 +422,65 @@ void DialogsTest::crashReportCatchesHandlerErrors() {
       !CrashReportDialog::Current()->DetailsView()->toPlainText().contains(QStringLiteral("dice")));
   CrashReportDialog::Current()->ContinueButton()->click();
   QTRY_COMPARE_WITH_TIMEOUT(CrashReportDialog::Current(), nullptr, 1000);
+}
+
+void DialogsTest::chartLineKeepsEveryRiseAndFall_data() {
+  QTest::addColumn<QList<int>>("millions");
+  QTest::addColumn<int>("maxPoints");
+  QTest::addColumn<QList<QPointF>>("points");
+  QTest::newRow("nothing yet") << QList<int>{} << 4 << QList<QPointF>{};
+  QTest::newRow("within the limit, every move")
+      << QList<int>{3, 4} << 600 << QList<QPointF>{{0, 3}, {1, 4}};
+  // Two groups of two: (0,1) and (2); each keeps its low and its high.
+  QTest::newRow("groups of two") << QList<int>{1, 2, 3} << 4
+                                 << QList<QPointF>{{0, 1}, {1, 2}, {2, 3}};
+  // Groups of four, 0..3 and 4..7: the dip to 1 and the peak of 9, then the fall to 2 at the end.
+  QTest::newRow("groups of four") << QList<int>{5, 1, 9, 5, 5, 5, 5, 2} << 4
+                                  << QList<QPointF>{{1, 1}, {2, 9}, {4, 5}, {7, 2}};
+  QTest::newRow("a flat group is one point") << QList<int>{7, 7, 7, 7} << 2
+                                             << QList<QPointF>{{0, 7}};
+}
+
+void DialogsTest::chartLineKeepsEveryRiseAndFall() {
+  QFETCH(QList<int>, millions);
+  QFETCH(int, maxPoints);
+  QFETCH(QList<QPointF>, points);
+  std::vector<std::int64_t> worth;
+  for (const int m : millions) worth.push_back(std::int64_t{m} * 1000000);
+  QCOMPARE(SampledLine(worth, static_cast<std::size_t>(maxPoints)), points);
+}
+
+void DialogsTest::chartAxesAreRoundAndHoldEveryValue() {
+  // Worth from 5 million down to -1.3 and up to 23.7 million over 1,500 moves.
+  GameState game;
+  game.Players.resize(2);
+  game.Players[0].Money = 5000000;
+  game.Players[1].Money = 5000000;
+  WorthHistory history;
+  history.Follow(GameEvent{EventType::GameStarted}, game);
+  StatisticsWindow window(nullptr);
+  for (int move = 1; move <= 1500; ++move) {
+    game.Players[0].Money = 5000000 + move * 12460;
+    game.Players[1].Money = move == 700 ? -1300000 : 5000000;
+    history.Follow(GameEvent{EventType::Rolled}, game);
+    history.Follow(GameEvent{EventType::TurnPassed}, game);
+    if (move % 50 == 0 || move == 700) window.Show(history);
+  }
+  const auto axes = window.Chart()->axes();
+  QCOMPARE(axes.size(), 2);
+  auto* moves = static_cast<QValueAxis*>(window.Chart()->axes(Qt::Horizontal).front());
+  auto* worth = static_cast<QValueAxis*>(window.Chart()->axes(Qt::Vertical).front());
+  // The axis widened at moves 50, 100, 200, 300, 450, 650 and 1,050, each time to a quarter more
+  // than needed in about five round steps; at 1,050 that is 1,312.5 in steps of 500, so 1,500.
+  QCOMPARE(moves->min(), 0.0);
+  QCOMPARE(moves->max(), 1500.0);
+  QCOMPARE(moves->tickInterval(), 500.0);
+  // Last widened at move 1,250 (20.575 million, past 20): -1.3 .. 20.575 and a quarter more is
+  // 27.3, in steps of 10 from -10 to 30.
+  QCOMPARE(worth->tickInterval(), 10.0);
+  QCOMPARE(worth->min(), -10.0);
+  QCOMPARE(worth->max(), 30.0);
+  QCOMPARE(worth->labelFormat(), QStringLiteral("%.0f"));
 }
 
 // As QTEST_MAIN, but with the game's own application object, whose notify() is under test.
