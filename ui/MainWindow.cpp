@@ -233,6 +233,11 @@ int MainWindow::RunGameBox(QDialog& box) {
   return result;
 }
 
+bool MainWindow::GameBoxOpen() const {
+  return std::any_of(gameBoxes_.begin(), gameBoxes_.end(),
+                     [](const QPointer<QDialog>& box) { return !box.isNull() && box->isVisible(); });
+}
+
 void MainWindow::CloseGameBoxes() {
   // A box of a game that is over or replaced answers nothing any more: its handler sees the game
   // gone when the box returns. done() hides it at once, though its wait ends only after the
@@ -805,7 +810,9 @@ void MainWindow::RefreshStatus() {
 }
 void MainWindow::ComputerTurnTick() {
   Guarded("Computer player", [this] {
-    if (!Paused()) game_->ComputerTurnTick();
+    // A computer waits for its messages to be read, as a person does: acting inside one would
+    // start its next move behind it and stack the boxes up.
+    if (!Paused() && !GameBoxOpen()) game_->ComputerTurnTick();
   });
 }
 void MainWindow::TakeLoan() { Act("Loan", "loan", &GameRules::TakeLoan); }

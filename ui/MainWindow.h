@@ -232,6 +232,8 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
   // Runs a message box of the game; it is closed when its game ends or is replaced.
   int RunGameBox(QDialog& box);
   void CloseGameBoxes();
+  // True while a message, question or prompt of the game waits for an answer.
+  bool GameBoxOpen() const;
   void BuildMenus();
   void CentreOnScreen();
   void BuildBoard();

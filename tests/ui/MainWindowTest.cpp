@@ -1451,6 +1451,57 @@ class MainWindowTest : public QObject {
     close(watch);
   }
 
+  // With the animation off, a computer that throws two sixes starts its extra turn only once its
+  // "extra turn" message is answered, whichever of the window's timers comes first meanwhile.
+  void computerWaitsForItsMessageToBeAnswered_data() {
+    QTest::addColumn<bool>("computerFirst");
+    QTest::newRow("computer's tick first") << true;
+    QTest::newRow("refresh first") << false;
+  }
+  void computerWaitsForItsMessageToBeAnswered() {
+    QFETCH(bool, computerFirst);
+    struct Rolls final : GameListener {
+      void OnGameEvent(const GameEvent& e) override { count += e.Type == EventType::Rolled; }
+      int count = 0;
+    } rolls;
+    auto w = StartedWindow(true);
+    w->Game().AddListener(rolls);
+    w->Game().Settings().Animation = false;
+    w->Game().MutableState().CurrentPlayer = 1;
+    w->Game().MutableState().Players[1].CurrentPosition = 36;
+    random_.Roll(6, 6);  // Bob: over square 1 to square 6, and two sixes
+    random_.Roll(2, 3);  // Bob's extra turn: square 11
+    int rollsWhileOpen = -1;
+    QTimer answer;
+    answer.setInterval(5);
+    connect(&answer, &QTimer::timeout, this, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || box->property("answered").toBool()) return;
+      box->setProperty("answered", true);
+      QAbstractButton* ok = box->button(QMessageBox::Ok);
+      if (ok == nullptr || !box->text().startsWith(QStringLiteral("Extra turn"))) {
+        (ok != nullptr ? ok : box->button(QMessageBox::No))->click();
+        return;
+      }
+      const int before = rolls.count;
+      // Both orders of the window's timers, then the real ones for a while.
+      if (computerFirst) w->ComputerTurnTick();
+      w->RefreshStatus();
+      if (!computerFirst) w->ComputerTurnTick();
+      QTimer::singleShot(100, box, [&rolls, &rollsWhileOpen, before, ok] {
+        rollsWhileOpen = rolls.count - before;
+        ok->click();
+      });
+    });
+    answer.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rollsWhileOpen >= 0, 5000);
+    QCOMPARE(rollsWhileOpen, 0);
+    QTRY_COMPARE(rolls.count, 2);
+    QTRY_COMPARE(w->Game().State().Players[1].CurrentPosition, 11);
+    QVERIFY(WaitForRoll(*w));
+    QCOMPARE(w->Game().State().CurrentPlayer, 0);
+  }
+
   // The money actions, the log and the statistics answer their keys.
   void everyCommandAnswersItsKey() {
     ModalDriver driver;
