@@ -1,7 +1,7 @@
 # The two commands of the README. Both install what is missing first.
 JOBS ?= 2
 
-.PHONY: run test build deps asan bench fuzz clean
+.PHONY: run test build deps asan bench fuzz deb clean
 
 deps:
 	@scripts/install-deps
@@ -29,6 +29,10 @@ bench: build
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz
+
+# The Debian package, built with dpkg-buildpackage from a copy of the tree, into build/deb/.
+deb: deps
+	@scripts/build-deb
 
 clean:
 	@rm -rf build build-asan build-fuzz

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/StartupMeasure.h"
+#include "tools/ProgramDir.h"
 #include "ui/CrashReport.h"
 #include "ui/MainWindow.h"
 #include "ui/SplashScreen.h"
@@ -64,8 +65,7 @@ int main(int argc, char** argv) {
 
   quillbury::ui::QuillburyApplication app(argc, argv);
   Name();
-  QString appDir = QCoreApplication::applicationDirPath();
-  if (!appDir.endsWith(QLatin1Char('/'))) appDir += QLatin1Char('/');
+  const QString appDir = QString::fromStdString(quillbury::DataDir(QUILLBURY_DATA_FROM_PROGRAM));
   parser.process(app);
 
   quillbury::ui::MainWindow::StartOptions options;

@@ -29,7 +29,8 @@ constexpr const char* kUsage =
     "  --events       print every event of every game as a JSON line, then the report\n"
     "  --levels L,L   each seat's computer level, classic or strong (default all classic)\n"
     "  --think N      the strong computer's rollouts per variant of its plan (default 64;\n"
-    "                 0: no look-ahead)\n";
+    "                 0: no look-ahead)\n"
+    "  -h, --help     print this help and exit\n";
 
 int Fail(const std::string& message) {
   std::cerr << "quillbury-sim: " << message << "\n" << kUsage;
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
     std::random_device device;
     options.Seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
   }
-  options.AppDir = quillbury::ProgramDir();
+  options.AppDir = quillbury::DataDir(QUILLBURY_DATA_FROM_PROGRAM);
   // Without a sound company database no game can end: stop rather than play forever.
   const std::string databaseProblem =
       quillbury::GroundDatabaseProblem(quillbury::IniFile(options.AppDir + "database.dat"));

@@ -79,6 +79,7 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 QStringList AboutDialog::Credits() {
   return {
       QStringLiteral("Quillbury 2007"),
+      QStringLiteral("Version " QUILLBURY_VERSION),
       QStringLiteral("\u00A9 Pellmark"),
       QString(),
       QStringLiteral("This is a test release."),

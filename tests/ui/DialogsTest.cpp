@@ -365,11 +365,13 @@ void DialogsTest::casinoCheersOncePerShowing() {
 void DialogsTest::aboutCreditsScrollAndStartAgain() {
   AboutDialog dialog(nullptr, *art_);
   QCOMPARE(dialog.size(), QSize(400, 336));
-  QCOMPARE(AboutDialog::Credits().size(), 36);
+  QCOMPARE(AboutDialog::Credits().size(), 37);
+  // The version is debian/changelog's, which CMake read.
+  QCOMPARE(AboutDialog::Credits().at(1), QStringLiteral("Version " QUILLBURY_VERSION));
   ScrollText* credits = dialog.ScrollingCredits();
   const int box = credits->height();
   // Empty lines take room too, or the credits would run together.
-  QVERIFY(credits->TextHeight() >= 36 * credits->fontMetrics().height());
+  QVERIFY(credits->TextHeight() >= 37 * credits->fontMetrics().height());
 
   dialog.show();
   QCOMPARE(credits->TextTop(), box);
