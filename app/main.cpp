@@ -89,9 +89,7 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QUILLBURY_MEASURE")) {
     quillbury::ui::Artwork art(appDir, app.devicePixelRatio());
     splash = std::make_unique<quillbury::ui::SplashScreen>(art);
-    splash->show();
-    splash->repaint();
-    QCoreApplication::processEvents();
+    splash->ShowPainted();
   }
   splash.reset();
 

@@ -97,6 +97,8 @@ constexpr auto kMessages = std::to_array<MessageEntry>({
     {MessageId::TextFiles, "TextFiles", "Text files (*.txt)"},
     {MessageId::RecentGone, "RecentGone",
      "The saved game %1 is no longer there. It has been taken off the list of recent games."},
+    {MessageId::LanguageFileMissing, "LanguageFileMissing",
+     "The language file %1 is missing. Quillbury goes on in English."},
     {MessageId::GameLogSave, "GameLogSave", "Save as text..."},
     {MessageId::HelpTitle, "HelpTitle", "Quillbury Help"},
     {MessageId::WallOfFameTitle, "WallOfFameTitle", "Wall of fame"},

@@ -86,6 +86,7 @@ enum class MessageId {
   LogSaveTitle,
   TextFiles,
   RecentGone,
+  LanguageFileMissing,
   GameLogSave,
   HelpTitle,
   WallOfFameTitle,

@@ -66,9 +66,9 @@ BoardView::BoardView(Artwork& art, QWidget* parent) : QWidget(parent), art_(art)
     groundNumbers_[static_cast<std::size_t>(g)] = number;
   }
 
-  caption_ = PlacedLabel(this, QRect(QPoint(64, 318) - kOrigin, QSize(481, 44)),
+  // Between the title, the squares at its sides and the row below, which would cut off g, p, y.
+  caption_ = PlacedLabel(this, QRect(QPoint(66, 318) - kOrigin, QSize(478, 25)),
                          WindowFont(15, true), Qt::white, Qt::AlignCenter);
-  caption_->setWordWrap(true);
   caption_->setObjectName(QStringLiteral("gameOverCaption"));
   caption_->hide();
 
@@ -195,6 +195,8 @@ void BoardView::Follow(const GameEvent& event) {
 }
 
 void BoardView::ShowCaption(const QString& text) {
+  // One line in any language: a longer text gets a narrower, then a smaller font.
+  caption_->setFont(FittingFont(WindowFont(15, true), text, caption_->size(), Qt::AlignCenter, 9));
   caption_->setText(text);
   caption_->setVisible(!text.isEmpty());
 }

@@ -407,12 +407,8 @@ void MainWindow::FormCreate(const StartOptions& options) {
   s.Settings().AppDir = appDir_.toStdString();
   const QString stored = ReadRegString(kSettingsKey, QStringLiteral("Language"));
   const LanguageChoice language = ChooseLanguageFile(s.Settings().AppDir, stored.toStdString());
-  if (language.settingBroken) {
-    Tell("Error in language file. Quillbury is closing!");
-    // English instead, and the setting forgets the file that has gone, so the next start is normal.
-    if (!stored.isEmpty()) WriteRegString(kSettingsKey, QStringLiteral("Language"), QString());
-  }
   if (language.path.empty()) {
+    Tell("Error in language file. Quillbury is closing!");
     startupFailed_ = true;
     closingTimer->start();
     return;
@@ -420,6 +416,12 @@ void MainWindow::FormCreate(const StartOptions& options) {
   languageFile_ = std::make_unique<IniFile>(language.path);
   s.Settings().LanguageFile = languageFile_.get();
   ApplyLanguage();
+  if (language.settingBroken) {
+    // English instead, and the setting forgets the file that has gone, so the next start is normal.
+    Tell(MessageText(languageFile_.get(), MessageId::LanguageFileMissing,
+                     {LanguageFilePathFor(s.Settings().AppDir, stored.toStdString())}));
+    if (!stored.isEmpty()) WriteRegString(kSettingsKey, QStringLiteral("Language"), QString());
+  }
   if (DatabaseUnfit()) {
     startupFailed_ = true;
     return;

@@ -1,10 +1,13 @@
-#include "ui/PlainText.h"
 #include "ui/SplashScreen.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QScreen>
+#include <QWindow>
 
 #include "ui/Artwork.h"
+#include "ui/PlainText.h"
 #include "ui/WindowFont.h"
 
 namespace quillbury::ui {
@@ -32,6 +35,18 @@ SplashScreen::SplashScreen(Artwork& art)
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
   }
+}
+
+void SplashScreen::ShowPainted(int waitMs) {
+  show();
+  QElapsedTimer waited;
+  waited.start();
+  while (!(windowHandle() != nullptr && windowHandle()->isExposed()) && waited.elapsed() < waitMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  repaint();
+  // Hands the painted picture to the window system before the program gets busy.
+  QCoreApplication::processEvents();
 }
 
 }  // namespace quillbury::ui

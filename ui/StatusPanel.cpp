@@ -1,9 +1,9 @@
-#include "ui/PlainText.h"
 #include "ui/StatusPanel.h"
 
 #include <QFrame>
 #include <QPainter>
 
+#include "ui/PlainText.h"
 #include "ui/WindowFont.h"
 
 namespace quillbury::ui {

@@ -1,8 +1,9 @@
-#include "ui/PlainText.h"
 #include "ui/WindowFont.h"
 
 #include <QFontMetrics>
 #include <QLabel>
+
+#include "ui/PlainText.h"
 
 namespace quillbury::ui {
 

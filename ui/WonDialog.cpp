@@ -1,4 +1,3 @@
-#include "ui/PlainText.h"
 #include "ui/WonDialog.h"
 
 #include <QLabel>
@@ -7,6 +6,7 @@
 #include "core/GameRoutines.h"
 #include "localisation/Messages.h"
 #include "ui/Artwork.h"
+#include "ui/PlainText.h"
 #include "ui/Settings.h"
 #include "ui/WindowFont.h"
 

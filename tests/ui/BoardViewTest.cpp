@@ -78,6 +78,29 @@ class BoardViewTest : public QObject {
     }
   }
 
+  // The caption after a finished game stands whole between the title and the squares, in every
+  // language's words.
+  void gameOverCaptionIsNotCutOff_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("English") << QStringLiteral("Game over. Choose File > New Game to play again.");
+    QTest::newRow("Danish")
+        << QStringLiteral("Spillet er slut. V\u00e6lg Filer > Nyt spil for at spille igen.");
+  }
+  void gameOverCaptionIsNotCutOff() {
+    QFETCH(QString, text);
+    board_->ShowCaption(text);
+    const QLabel* caption = board_->Caption();
+    QCOMPARE(caption->text(), text);
+    for (int n = 1; n <= kSquareCount; ++n) {
+      QVERIFY2(!caption->geometry().intersects(SquareRect(n)), qPrintable(QString::number(n)));
+    }
+    const QRect inked = QFontMetrics(caption->font())
+                            .boundingRect(caption->contentsRect(), Qt::AlignCenter, text);
+    QVERIFY2(caption->contentsRect().contains(inked),
+             qPrintable(QStringLiteral("%1 in %2").arg(QVariant(inked).toString(),
+                                                      QVariant(caption->contentsRect()).toString())));
+  }
+
   // Tokens that share a square stand apart inside it, whichever of them share it; a token that
   // leaves lets the others spread again.
   void tokensOnOneSquareDoNotCoverEachOther() {

@@ -633,7 +633,9 @@ class MainWindowTest : public QObject {
       w->StartupTimer()->stop();
       QVERIFY(!w->StartupFailed());
       QCOMPARE(driver.messages.size(), std::size_t{1});
-      QCOMPARE(driver.messages[0], QStringLiteral("Error in language file. Quillbury is closing!"));
+      QCOMPARE(driver.messages[0], QStringLiteral("The language file " QUILLBURY_BIN_DIR
+                                                  "Lang/gone.lang is missing. Quillbury goes on "
+                                                  "in English."));
       QCOMPARE(w->RollButton()->text(), QStringLiteral("Roll"));
       QVERIFY(ReadRegString(kSettingsKey, QStringLiteral("Language")).isEmpty());
     }
