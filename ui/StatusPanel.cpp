@@ -1,5 +1,6 @@
 #include "ui/StatusPanel.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QPainter>
 
@@ -58,7 +59,15 @@ StatusPanel::StatusPanel(QWidget* parent, const QPixmap& token) : QLabel(parent)
 
 void StatusPanel::SetField(PanelField field, const QString& text) {
   if (field == PanelField::Name) {
-    name_->setText(text);
+    // A long name gets a narrower font, then loses its middle, so that its start and the
+    // computer's mark at its end stay in view; the whole name is in the tooltip.
+    const QFont font = FittingFont(WindowFont(13, true), text, name_->contentsRect().size(),
+                                   Qt::AlignLeft | Qt::AlignVCenter, 10);
+    if (font != name_->font()) name_->setFont(font);
+    const QString shown =
+        QFontMetrics(font).elidedText(text, Qt::ElideMiddle, name_->contentsRect().width());
+    name_->setText(shown);
+    name_->setToolTip(shown == text ? QString() : ToolTipText(text));
     return;
   }
   QLabel* label = Value(field);

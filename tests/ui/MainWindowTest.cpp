@@ -1394,12 +1394,15 @@ class MainWindowTest : public QObject {
     w->ShowStatistics();
     for (int k = 0; k < 3; ++k) {
       const QString name = QString::fromStdString(names[k]);
-      QTRY_VERIFY2(w->Panel(k).NameLabel()->text().startsWith(name), qPrintable(name));
+      // A long name loses its middle, never its start or the computer's mark.
+      QTRY_VERIFY2(w->Panel(k).NameLabel()->text().startsWith(name.left(12)), qPrintable(name));
       const auto markers = w->Statistics()->Chart()->legend()->markers();
       QCOMPARE(markers.size(), 3);
       // The legend lays its text out as markup; escaped, it shows the name as typed.
       QCOMPARE(markers[k]->label(), name.toHtmlEscaped());
     }
+    QVERIFY(w->Panel(2).NameLabel()->text().endsWith(QStringLiteral("[CPU]")));
+    QVERIFY(w->Panel(2).NameLabel()->toolTip().contains(QStringLiteral("&lt;b&gt;zzz")));
     QTRY_VERIFY(w->TurnCaption()->text().contains(QString::fromStdString(names[0])));
 
     // The game's messages, its question, its prompt and the won dialog, as the players see them.
