@@ -28,6 +28,7 @@ void SetPromptText(QInputDialog& dialog, const QString& text) {
 }
 
 QString ToolTipText(const QString& text) {
+  if (text.isEmpty()) return {};  // no tooltip at all
   // Marked as rich text on purpose, so the escaped text shows as written whatever it holds.
   QString escaped = text.toHtmlEscaped();
   escaped.replace(QLatin1Char('\n'), QStringLiteral("<br>"));

@@ -67,7 +67,7 @@ void StatusPanel::SetField(PanelField field, const QString& text) {
     const QString shown =
         QFontMetrics(font).elidedText(text, Qt::ElideMiddle, name_->contentsRect().width());
     name_->setText(shown);
-    name_->setToolTip(shown == text ? QString() : ToolTipText(text));
+    name_->setToolTip(ToolTipText(shown == text ? QString() : text));
     return;
   }
   QLabel* label = Value(field);
