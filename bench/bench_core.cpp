@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/GameRules.h"
+#include "core/HeadlessDriver.h"
 #include "core/StatusPresenter.h"
 #include "core/StrongComputer.h"
 #include "tools/ProgramDir.h"
@@ -84,19 +85,22 @@ void BM_StrongDecisions(benchmark::State& state) {
       rules.NewGame(3);
       for (auto& p : rules.MutableState().Players) p.CPU = true;
       rules.MutableState().Players[0].Level = quillbury::ComputerLevel::Strong;
-      for (int turn = 0; turn < 600 && !dialogs.gameOver; ++turn) {
-        rules.RefreshStatus();
-        if (dialogs.gameOver) break;
-        const bool mine = rules.State().CurrentPlayer == 0 && rules.RollAllowed();
-        const auto start = std::chrono::steady_clock::now();
-        rules.ComputerTurnTick();
+      bool mine = false;
+      auto start = std::chrono::steady_clock::now();
+      quillbury::DriveHooks hooks;
+      hooks.Stop = [&] {
+        mine = rules.State().CurrentPlayer == 0 && rules.RollAllowed();
+        start = std::chrono::steady_clock::now();
+        return false;
+      };
+      hooks.Acted = [&] {
         if (mine) {
           times.push_back(
               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                   .count());
         }
-        while (rules.Walking()) rules.StepWalk();
-      }
+      };
+      quillbury::PlayOn(rules, dialogs.gameOver, hooks, 600);
     }
   }
   std::sort(times.begin(), times.end());

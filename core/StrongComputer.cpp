@@ -6,6 +6,7 @@
 
 #include "core/GameRoutines.h"
 #include "core/GameRules.h"
+#include "core/HeadlessDriver.h"
 #include "core/Random.h"
 
 namespace quillbury {
@@ -347,15 +348,13 @@ double StrongComputer::Rollout(const GameState& start, int player, const Plan& p
   copy.LoadGame(start);
   Carry(copy, plan);
   copy.Roll();
+  WalkToTheEnd(copy);
   // Everybody else's turn, until the strong player may roll again or the game is over.
-  for (int guard = 0; guard < 64 && !dialogs.gameOver; ++guard) {
-    while (copy.Walking()) copy.StepWalk();
-    copy.RefreshStatus();
-    if (dialogs.gameOver) break;
-    const GameState& now = copy.State();
-    if (now.CurrentPlayer == player && copy.RollAllowed()) break;
-    copy.ComputerTurnTick();
-  }
+  DriveHooks hooks;
+  hooks.Stop = [&copy, player] {
+    return copy.State().CurrentPlayer == player && copy.RollAllowed();
+  };
+  PlayOn(copy, dialogs.gameOver, hooks, 64);
   const GameState& end = copy.State();
   const Player& me = end.Players[static_cast<std::size_t>(player)];
   if (dialogs.gameOver) return me.Playing ? 1e10 : -1e10;

@@ -6,6 +6,7 @@
 
 #include "core/GameRules.h"
 #include "core/GroundDatabase.h"
+#include "core/HeadlessDriver.h"
 #include "persistence/GameFile.h"
 
 namespace {
@@ -37,12 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quillbury::GameRules rules(dialogs, random);
   rules.LoadGame(std::move(*loaded));
   for (auto& p : rules.MutableState().Players) p.CPU = true;
-  for (int turn = 0; turn < 60 && !dialogs.gameOver; ++turn) {
-    int steps = 0;
-    while (rules.Walking() && steps++ < 100) rules.StepWalk();
-    rules.RefreshStatus();
-    rules.ComputerTurnTick();
-  }
+  // A loaded move may still be under way; a hostile file may hold walks that never end.
+  quillbury::WalkToTheEnd(rules, 100);
+  quillbury::PlayOn(rules, dialogs.gameOver, {}, 60, 100);
   (void)quillbury::BuildGameText(rules.State());
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/GameRoutines.h"
+#include "core/HeadlessDriver.h"
 #include "localisation/TextEncoding.h"
 
 namespace quillbury {
@@ -125,24 +126,14 @@ SimulatorReport RunSimulation(const SimulatorOptions& options,
     }
 
     int turns = 0;
-    bool stuck = false;
-    while (!dialogs.gameOver) {
-      rules.RefreshStatus();
-      if (dialogs.gameOver) break;
+    DriveHooks hooks;
+    hooks.Stop = [&] {
       if (options.Check) CheckInvariants(rules.State(), game + 1, turns, report.Violations);
-      if (turns >= options.MaxTurns) break;
-      if (rules.RollAllowed()) {
-        rules.ComputerTurnTick();
-        ++turns;
-      }
-      if (!rules.Walking()) {
-        // Neither a roll nor a walk: the game cannot go on.
-        stuck = !rules.RollAllowed();
-        if (stuck) break;
-        continue;
-      }
-      while (rules.Walking()) rules.StepWalk();
-    }
+      if (turns >= options.MaxTurns) return true;
+      if (rules.RollAllowed()) ++turns;
+      return false;
+    };
+    const bool stuck = PlayOn(rules, dialogs.gameOver, hooks) == DriveEnd::Stuck;
     if (stuck && options.Check) {
       report.Violations.push_back("game " + std::to_string(game + 1) + " stopped moving");
     }
