@@ -18,6 +18,23 @@ void GameRules::Refuse(Refusal why, std::int32_t player, std::int32_t ground) {
 // Each action asks the current player's seat, then acts on whoever still holds the turn: a
 // question may let the refresh, the computer or a new game run, and then the action stops.
 
+void GameRules::Act(MoneyAction action) {
+  switch (action) {
+    case MoneyAction::Build:
+      return Build();
+    case MoneyAction::BuyCompany:
+      return BuyGroundFromPlayer();
+    case MoneyAction::Loan:
+      return TakeLoan();
+    case MoneyAction::PayBack:
+      return RepayLoan();
+    case MoneyAction::SellCompany:
+      return SellCompany();
+    case MoneyAction::SellBuilding:
+      return SellBuilding();
+  }
+}
+
 void GameRules::TakeLoan() {
   const std::int32_t cur = state_.CurrentPlayer;
   const Hold hold = Take();

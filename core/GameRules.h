@@ -12,6 +12,7 @@
 #include "core/GameEvent.h"
 #include "core/GameRoutines.h"
 #include "core/GameState.h"
+#include "core/MoneyAction.h"
 #include "core/PersonSeat.h"
 #include "core/Random.h"
 #include "core/Seat.h"
@@ -117,6 +118,8 @@ class GameRules {
   void ComputerTurnTick();
 
   // --- finance actions of the current player ---
+  // One of the six below, by its name in the table of money actions.
+  void Act(MoneyAction action);
   void TakeLoan();
   void RepayLoan();
   void BuyGroundFromPlayer();

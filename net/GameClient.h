@@ -8,6 +8,7 @@
 
 #include "core/GameEvent.h"
 #include "core/GameState.h"
+#include "core/MoneyAction.h"
 #include "core/Seat.h"
 
 namespace quillbury::net {
@@ -27,8 +28,9 @@ class GameClient final : public QObject {
             const QString& token = QString());
   // Rolls for the joined seat (the host refuses it out of turn).
   void Roll();
-  // A finance action for the joined seat: "loan", "repay", "buy-company", "build",
-  // "sell-company" or "sell-building"; the host asks its numbers back.
+  // A money action for the joined seat; the host asks its numbers back.
+  void Act(MoneyAction action) { Act(QString::fromLatin1(InfoOf(action).Name)); }
+  // The same by its name on the network; the host refuses a name that is no action.
   void Act(const QString& action);
   // Confirms the message the host waits on this player to read (MessageShown with
   // needsConfirm); false when none waits.

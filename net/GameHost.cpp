@@ -338,25 +338,18 @@ void GameHost::Receive(QWebSocket* socket, const QString& text) {
     return;
   }
   // A finance action, for the player's own turn between moves; its numbers are asked back.
-  using Action = void (*)(GameRules&);
-  static const std::map<QString, Action> kActions = {
-      {QStringLiteral("loan"), [](GameRules& r) { r.TakeLoan(); }},
-      {QStringLiteral("repay"), [](GameRules& r) { r.RepayLoan(); }},
-      {QStringLiteral("buy-company"), [](GameRules& r) { r.BuyGroundFromPlayer(); }},
-      {QStringLiteral("build"), [](GameRules& r) { r.Build(); }},
-      {QStringLiteral("sell-company"), [](GameRules& r) { r.SellCompany(); }},
-      {QStringLiteral("sell-building"), [](GameRules& r) { r.SellBuilding(); }}};
-  const auto action = kActions.find(message->value(QStringLiteral("action")).toString());
-  if (action == kActions.end()) return Refuse(socket, QStringLiteral("unknown action"));
+  const auto action =
+      MoneyActionNamed(message->value(QStringLiteral("action")).toString().toStdString());
+  if (!action) return Refuse(socket, QStringLiteral("unknown action"));
   if (rules_.State().CurrentPlayer != peer.seat || !rules_.ActionsAllowed() ||
       !rules_.RollAllowed() || pending_ != nullptr) {
     return Refuse(socket, QStringLiteral("not your turn"));
   }
-  const auto run = action->second;
+  const MoneyAction run = *action;
   const int seat = peer.seat;
   QTimer::singleShot(0, this, [this, run, seat] {
     // Still his turn: nothing else may have run in between, but a game may have been replaced.
-    if (rules_.State().CurrentPlayer == seat && rules_.RollAllowed()) run(rules_);
+    if (rules_.State().CurrentPlayer == seat && rules_.RollAllowed()) rules_.Act(run);
   });
 }
 

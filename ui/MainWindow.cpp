@@ -234,8 +234,9 @@ int MainWindow::RunGameBox(QDialog& box) {
 }
 
 bool MainWindow::GameBoxOpen() const {
-  return std::any_of(gameBoxes_.begin(), gameBoxes_.end(),
-                     [](const QPointer<QDialog>& box) { return !box.isNull() && box->isVisible(); });
+  return std::any_of(gameBoxes_.begin(), gameBoxes_.end(), [](const QPointer<QDialog>& box) {
+    return !box.isNull() && box->isVisible();
+  });
 }
 
 void MainWindow::CloseGameBoxes() {
@@ -370,31 +371,19 @@ void MainWindow::BuildMenus() {
   }
   RefreshRecentFiles();
 
-  auto tool = [this](const QString& text, int iconIndex, void (MainWindow::*handler)()) {
+  // The money actions in the table's order, in pairs, with Ctrl+1 to Ctrl+6.
+  for (const MoneyActionInfo& info : kMoneyActions) {
+    const auto index = static_cast<std::size_t>(info.Action);
+    if (index == 2 || index == 4) toolBar_->addSeparator();
     QAction* a = toolBar_->addAction(
-        QIcon(art_.Picture(QStringLiteral("icon-%1").arg(iconIndex, 2, 10, QLatin1Char('0')),
+        QIcon(art_.Picture(QStringLiteral("icon-%1").arg(info.Icon, 2, 10, QLatin1Char('0')),
                            QSize(16, 16))),
-        text);
-    connect(a, &QAction::triggered, this, [this, handler, text] {
-      Guarded(text.toUtf8().constData(), [this, handler] { (this->*handler)(); });
-    });
-    return a;
-  };
-  buildAction = tool(QStringLiteral("Build house"), 4, &MainWindow::Build);
-  buyGroundAction = tool(QStringLiteral("Buy company"), 5, &MainWindow::BuyGroundFromPlayer);
-  toolBar_->addSeparator();
-  loanAction = tool(QStringLiteral("Loan money"), 2, &MainWindow::TakeLoan);
-  repayAction = tool(QStringLiteral("Pay back loan money"), 3, &MainWindow::RepayLoan);
-  toolBar_->addSeparator();
-  sellCompanyAction = tool(QStringLiteral("Sell company"), 13, &MainWindow::SellCompany);
-  sellBuildingAction = tool(QStringLiteral("Sell building"), 14, &MainWindow::SellBuilding);
-  // Every command can be reached from the keyboard: the money actions in toolbar order.
-  QAction* const inOrder[] = {buildAction, buyGroundAction,   loanAction,
-                              repayAction, sellCompanyAction, sellBuildingAction};
-  for (int i = 0; i < 6; ++i) {
-    QAction* a = inOrder[i];
-    a->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)));
+        QString::fromLatin1(info.Caption));
+    a->setShortcut(
+        QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(index))));
+    connect(a, &QAction::triggered, this, [this, action = info.Action] { Act(action); });
     addAction(a);
+    moneyActions_[index] = a;
   }
 }
 
@@ -496,12 +485,10 @@ void MainWindow::ApplyLanguage() {
   // The About item is built from a fixed stem, so applying a file without the key twice never
   // makes it "About Quillbury Quillbury".
   aboutAction->setText(read("Menu", "About", aboutStem_) + QStringLiteral(" Quillbury"));
-  sellCompanyAction->setText(read("Toolbar", "SellCompany", sellCompanyAction->text()));
-  sellBuildingAction->setText(read("Toolbar", "SellBuilding", sellBuildingAction->text()));
-  buildAction->setText(read("Toolbar", "BuyHouse", buildAction->text()));
-  repayAction->setText(read("Toolbar", "PayBack", repayAction->text()));
-  loanAction->setText(read("Toolbar", "LoanMoney", loanAction->text()));
-  buyGroundAction->setText(read("Toolbar", "BuyAnotherPlayerGround", buyGroundAction->text()));
+  for (const MoneyActionInfo& info : kMoneyActions) {
+    QAction* a = MoneyActionButton(info.Action);
+    a->setText(read("Toolbar", info.LanguageKey, a->text()));
+  }
   auto message = [file](MessageId id) { return QString::fromStdString(MessageText(file, id)); };
   if (log_ != nullptr) {
     log_->SetTexts(message(MessageId::GameLogTitle), message(MessageId::GameLogSave),
@@ -817,15 +804,6 @@ void MainWindow::ComputerTurnTick() {
     if (!Paused() && !GameBoxOpen()) game_->ComputerTurnTick();
   });
 }
-void MainWindow::TakeLoan() { Act("Loan", "loan", &GameRules::TakeLoan); }
-void MainWindow::RepayLoan() { Act("Pay back", "repay", &GameRules::RepayLoan); }
-void MainWindow::BuyGroundFromPlayer() {
-  Act("Buy company", "buy-company", &GameRules::BuyGroundFromPlayer);
-}
-void MainWindow::Build() { Act("Build", "build", &GameRules::Build); }
-void MainWindow::SellCompany() { Act("Sell company", "sell-company", &GameRules::SellCompany); }
-void MainWindow::SellBuilding() { Act("Sell building", "sell-building", &GameRules::SellBuilding); }
-
 void MainWindow::keyPressEvent(QKeyEvent* event) {
   // Enter presses Roll, the window's default button.
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
@@ -873,10 +851,7 @@ QString MainWindow::Say(MessageId id, std::initializer_list<std::string_view> ar
 }
 
 void MainWindow::SetActionsEnabled(bool enabled) {
-  for (QAction* a : {sellCompanyAction, sellBuildingAction, buildAction, loanAction, repayAction,
-                     buyGroundAction}) {
-    a->setEnabled(enabled);
-  }
+  for (QAction* a : moneyActions_) a->setEnabled(enabled);
 }
 
 void MainWindow::SetRollEnabled(bool enabled) { rollButton->setEnabled(enabled); }

@@ -167,18 +167,17 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
   QStringList GameLogLines() const { return logLines_; }
   GameLogWindow* GameLog() const { return log_; }
   RulesWindow* Rules() const { return rules_; }
-  void TakeLoan();
-  void RepayLoan();
-  void BuyGroundFromPlayer();
-  void Build();
-  void SellCompany();
-  void SellBuilding();
+  // A money action of the player on turn, from the toolbar or its key.
+  void Act(MoneyAction action);
 
   // --- the window's parts, by role ---
   QPushButton* RollButton() const { return rollButton; }
   QLabel* TurnCaption() const { return turnCaption; }
   QLabel* Tip() const { return notificationLabel; }
-  QAction* LoanAction() const { return loanAction; }
+  QAction* LoanAction() const { return MoneyActionButton(MoneyAction::Loan); }
+  QAction* MoneyActionButton(MoneyAction action) const {
+    return moneyActions_[static_cast<std::size_t>(action)];
+  }
   QAction* AboutAction() const { return aboutAction; }
   const QList<QAction*>& RecentFileActions() const { return recentFileActions; }
   // The walk's steps, the refresh, the computer's tick and the New Game dialog at start-up.
@@ -202,8 +201,8 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
           *rulesAction = nullptr, *makersSiteAction = nullptr, *aboutAction = nullptr,
           *gameLogAction = nullptr, *statisticsAction = nullptr;
   QList<QAction*> recentFileActions;  // the recent-files entries of the File menu
-  QAction *buildAction = nullptr, *buyGroundAction = nullptr, *loanAction = nullptr,
-          *repayAction = nullptr, *sellCompanyAction = nullptr, *sellBuildingAction = nullptr;
+  // The toolbar's money actions, in the order of the table of money actions.
+  std::array<QAction*, kMoneyActionCount> moneyActions_{};
   QFrame* notificationFrame = nullptr;
   QLabel* notificationLabel = nullptr;
   QLabel* turnCaption = nullptr;
@@ -255,8 +254,6 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
   void ShowJoinedMessage(const QString& text, bool needsConfirm);
   // The current player of the hosted game plays from another computer.
   bool RemoteTurn() const;
-  // A finance action: the rules' handler here, or the request to the host of a joined game.
-  void Act(const char* where, const char* action, void (GameRules::*handler)());
   bool SaveJoinedGame(const QString& path);
   std::string SoundPath(const char* file) const { return appDir_.toStdString() + file; }
   void RefreshRecentFiles();

@@ -73,7 +73,9 @@ void MainWindow::UpdateNetworkStatus() {
         text = Say(MessageId::NetWaitingFor, {name, std::to_string(std::max<qint64>(left, 0))});
       }
       // A name's '&' is part of the name, not a shortcut key.
-      if (offered) button = Say(MessageId::NetStandInButton, {MenuText(QString::fromStdString(name)).toStdString()});
+      if (offered)
+        button = Say(MessageId::NetStandInButton,
+                     {MenuText(QString::fromStdString(name)).toStdString()});
     } else {
       // Between waits: who the computer stands in for, else the invite to pass on.
       for (int p = 0; p < game.PlayerCount(); ++p) {
@@ -283,16 +285,14 @@ bool MainWindow::RemoteTurn() const {
          host_->PlayedFromAfar(game_->State().CurrentPlayer);
 }
 
-void MainWindow::Act(const char* where, const char* action, void (GameRules::*handler)()) {
-  if (client_ != nullptr) {
-    Guarded(where, [this, action] {
-      if (Controls().ActionsEnabled) client_->Act(QString::fromLatin1(action));
-    });
-    return;
-  }
-  Guarded(where, [this, handler] {
-    // In a network game only its own player acts for a seat played from afar.
-    if (!RemoteTurn()) ((*game_).*handler)();
+void MainWindow::Act(MoneyAction action) {
+  Guarded(InfoOf(action).Caption, [this, action] {
+    if (client_ != nullptr) {
+      if (Controls().ActionsEnabled) client_->Act(action);
+    } else if (!RemoteTurn()) {
+      // In a network game only its own player acts for a seat played from afar.
+      game_->Act(action);
+    }
   });
 }
 

@@ -35,8 +35,7 @@ AxisFit FitAxis(double low, double high, double minimumStep) {
   // A quarter more room than needed, so the axis moves seldom.
   const double span = std::max(high - low, minimumStep) * 1.25;
   const double step = std::max(RoundStep(span), minimumStep);
-  return {std::floor(low / step) * step, std::ceil(std::max(high, low + span) / step) * step,
-          step};
+  return {std::floor(low / step) * step, std::ceil(std::max(high, low + span) / step) * step, step};
 }
 
 int DecimalsFor(double step) {

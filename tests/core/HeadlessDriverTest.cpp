@@ -34,8 +34,8 @@ TEST_F(HeadlessDriverTest, EachRoundSettlesAsksActsAndWalksInThatOrder) {
                    (rules.Walking() ? " walking" : ""));
   };
   EXPECT_EQ(PlayOn(rules, over, hooks, 2), DriveEnd::Rounds);
-  EXPECT_EQ(seen, (std::vector<std::string>{"ask 0 may roll", "acted 0 walking",
-                                            "ask 1 may roll", "acted 1 walking"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"ask 0 may roll", "acted 0 walking", "ask 1 may roll",
+                                            "acted 1 walking"}));
   EXPECT_EQ(PlayerAt(0).CurrentPosition, 6);
   EXPECT_EQ(PlayerAt(1).CurrentPosition, 5);
   EXPECT_FALSE(rules.Walking());

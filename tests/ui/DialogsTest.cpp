@@ -24,8 +24,8 @@
 #include "ui/NewGameDialog.h"
 #include "ui/Settings.h"
 #include "ui/StatisticsWindow.h"
-#include "ui/WorthHistory.h"
 #include "ui/WonDialog.h"
+#include "ui/WorthHistory.h"
 
 using namespace quillbury;
 using namespace quillbury::ui;
@@ -439,8 +439,8 @@ void DialogsTest::chartLineKeepsEveryRiseAndFall_data() {
   // Groups of four, 0..3 and 4..7: the dip to 1 and the peak of 9, then the fall to 2 at the end.
   QTest::newRow("groups of four") << QList<int>{5, 1, 9, 5, 5, 5, 5, 2} << 4
                                   << QList<QPointF>{{1, 1}, {2, 9}, {4, 5}, {7, 2}};
-  QTest::newRow("a flat group is one point") << QList<int>{7, 7, 7, 7} << 2
-                                             << QList<QPointF>{{0, 7}};
+  QTest::newRow("a flat group is one point")
+      << QList<int>{7, 7, 7, 7} << 2 << QList<QPointF>{{0, 7}};
 }
 
 void DialogsTest::chartLineKeepsEveryRiseAndFall() {

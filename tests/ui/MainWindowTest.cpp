@@ -1122,33 +1122,33 @@ class MainWindowTest : public QObject {
     const QString amount = QStringLiteral("Type a whole amount from 1 to 2.147.483.647.");
     const struct {
       const char* name;
-      void (MainWindow::*action)();
+      MoneyAction action;
       QStringList typed;  // one entry per prompt
       QString reason;
     } cases[] = {
-        {"letters for a loan", &MainWindow::TakeLoan, {QStringLiteral("abc")}, amount},
-        {"zero for a loan", &MainWindow::TakeLoan, {QStringLiteral("0")}, amount},
-        {"a negative loan", &MainWindow::TakeLoan, {QStringLiteral("-5")}, amount},
-        {"a loan beyond 32 bits", &MainWindow::TakeLoan, {QStringLiteral("99999999999")}, amount},
-        {"ground 29 to sell", &MainWindow::SellCompany, {QStringLiteral("29")}, ground},
-        {"ground 0 to buy", &MainWindow::BuyGroundFromPlayer, {QStringLiteral("0")}, ground},
-        {"letters for a company to sell", &MainWindow::SellCompany, {QStringLiteral("x")}, ground},
-        {"level 0 to build", &MainWindow::Build, {QStringLiteral("3"), QStringLiteral("0")}, level},
+        {"letters for a loan", MoneyAction::Loan, {QStringLiteral("abc")}, amount},
+        {"zero for a loan", MoneyAction::Loan, {QStringLiteral("0")}, amount},
+        {"a negative loan", MoneyAction::Loan, {QStringLiteral("-5")}, amount},
+        {"a loan beyond 32 bits", MoneyAction::Loan, {QStringLiteral("99999999999")}, amount},
+        {"ground 29 to sell", MoneyAction::SellCompany, {QStringLiteral("29")}, ground},
+        {"ground 0 to buy", MoneyAction::BuyCompany, {QStringLiteral("0")}, ground},
+        {"letters for a company to sell", MoneyAction::SellCompany, {QStringLiteral("x")}, ground},
+        {"level 0 to build", MoneyAction::Build, {QStringLiteral("3"), QStringLiteral("0")}, level},
         {"five levels to sell",
-         &MainWindow::SellBuilding,
+         MoneyAction::SellBuilding,
          {QStringLiteral("3"), QStringLiteral("5")},
          level},
         // Well-formed numbers the rules turn down.
         {"building on an unowned company",
-         &MainWindow::Build,
+         MoneyAction::Build,
          {QStringLiteral("3"), QStringLiteral("1")},
          QStringLiteral("Company 3 is not yours.")},
         {"buying an unowned company",
-         &MainWindow::BuyGroundFromPlayer,
+         MoneyAction::BuyCompany,
          {QStringLiteral("3")},
          QStringLiteral("Company 3 is not owned by another player.")},
         {"repaying more than one has",
-         &MainWindow::RepayLoan,
+         MoneyAction::PayBack,
          {QStringLiteral("999999999")},
          QStringLiteral("You don't have enough money for that.")},
     };
@@ -1167,7 +1167,7 @@ class MainWindowTest : public QObject {
           input->accept();
         });
       }
-      (w.get()->*c.action)();
+      w->Act(c.action);
       QTRY_VERIFY2(driver.handlers.empty(), c.name);
       QVERIFY2(prompts == c.typed.size(), c.name);
       QVERIFY2(driver.messages.size() == 1, c.name);
@@ -1376,7 +1376,8 @@ class MainWindowTest : public QObject {
       writer->StartupTimer()->stop();
       NewGameChoice choice;
       choice.PlayerCount = 3;
-      for (int k = 0; k < 3; ++k) choice.Seats[static_cast<std::size_t>(k)] = {names[k], 5000000, k == 2};
+      for (int k = 0; k < 3; ++k)
+        choice.Seats[static_cast<std::size_t>(k)] = {names[k], 5000000, k == 2};
       writer->Game().StartNewGame(choice);
       std::string error;
       QVERIFY2(WriteGameFile(writer->Game().State(), path.toStdString(), &error, nullptr),
@@ -1430,10 +1431,9 @@ class MainWindowTest : public QObject {
     std::string typed;
     w->InputBox(names[1], names[1] + " types:", typed);
     w->ShowWon(names[1] + " has won the game!", 1000);
-    for (const QString& expected : {bo + QStringLiteral(" pays $ 1.000,00."),
-                                    bo + QStringLiteral(" may buy."), bo,
-                                    bo + QStringLiteral(" types:"),
-                                    bo + QStringLiteral(" has won the game!")}) {
+    for (const QString& expected :
+         {bo + QStringLiteral(" pays $ 1.000,00."), bo + QStringLiteral(" may buy."), bo,
+          bo + QStringLiteral(" types:"), bo + QStringLiteral(" has won the game!")}) {
       QVERIFY2(shown.contains(expected), qPrintable(expected));
     }
     QVERIFY2(marked.isEmpty(), qPrintable(marked.join(QLatin1Char('\n'))));
@@ -1443,7 +1443,8 @@ class MainWindowTest : public QObject {
       if (top->isVisible()) top->grab();
     }
     for (QWidget* widget : QApplication::allWidgets()) {
-      if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && !label->text().isEmpty()) {
+      if (auto* label = qobject_cast<QLabel*>(widget);
+          label != nullptr && !label->text().isEmpty()) {
         QVERIFY2(label->textFormat() == Qt::PlainText,
                  qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
       }
