@@ -5,7 +5,15 @@
 namespace quillbury {
 
 void WalkToTheEnd(GameRules& rules, int maxSteps) {
-  for (int steps = 0; rules.Walking() && steps < maxSteps; ++steps) rules.StepWalk();
+  for (int steps = 0; rules.Walking() && steps < maxSteps; ++steps) {
+    // As in the window's animated walk, every player is settled between two squares: the
+    // interest on square 1 can put a player out before the square where his move ends.
+    if (steps > 0 && rules.State().StepsLeft > 0) {
+      rules.RefreshStatus();
+      if (!rules.Walking()) return;  // the game ended there
+    }
+    rules.StepWalk();
+  }
 }
 
 DriveEnd PlayOn(GameRules& rules, const bool& gameOver, const DriveHooks& hooks, int maxRounds,

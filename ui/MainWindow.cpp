@@ -108,6 +108,7 @@ QString MainWindow::FromGame(const std::string& text) const {
 MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
     : QWidget(parent),
       appDir_(options.AppDir),
+      walkPaceMs_(options.WalkPaceMs),
       art_(options.AppDir, 1.0),
       sound_(std::make_unique<SoundPlayer>()),
       fileDialogs_(std::make_unique<QtFileDialogs>(languageFile_)) {
@@ -137,7 +138,7 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
   setWindowIcon(QIcon(art_.Picture(QStringLiteral("app-icon"), QSize(64, 64))));
 
   walkTimer = new QTimer(this);
-  walkTimer->setInterval(400);
+  walkTimer->setInterval(walkPaceMs_);
   refreshTimer = new QTimer(this);
   refreshTimer->setInterval(10);
   computerTimer = new QTimer(this);
@@ -787,7 +788,7 @@ void MainWindow::StepWalk() {
     game_->StepWalk();
     // The walk's pace is the window's: a square every 400 ms, and the end of the walk (and
     // every step without animation) at once.
-    walkTimer->setInterval(game_->Walking() && game_->State().StepsLeft > 0 ? 400 : 1);
+    walkTimer->setInterval(game_->Walking() && game_->State().StepsLeft > 0 ? walkPaceMs_ : 1);
   });
 }
 void MainWindow::RefreshStatus() {

@@ -76,6 +76,7 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
     RandomSource* Random = nullptr;  // draws from elsewhere (tests); not owned
     QString HostPort;                // opens the Host dialog with this port at start-up
     QString JoinInvite;              // opens the Join dialog with this invite at start-up
+    int WalkPaceMs = 400;            // a square of an animated walk (tests play faster)
   };
 
   explicit MainWindow(const StartOptions& options, QWidget* parent = nullptr);
@@ -277,6 +278,7 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
   QString FromGame(const std::string& text) const;
 
   QString appDir_;
+  int walkPaceMs_ = 400;
   Artwork art_;
   std::unique_ptr<RandomSource> random_;
   std::unique_ptr<GameRules> game_;

@@ -31,6 +31,7 @@
 #include <functional>
 
 #include "core/GroundDatabase.h"
+#include "core/HeadlessDriver.h"
 #include "core/Random.h"
 #include "net/GameClient.h"
 #include "net/GameHost.h"
@@ -1506,6 +1507,92 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(w->Game().State().Players[1].CurrentPosition, 11);
     QVERIFY(WaitForRoll(*w));
     QCOMPARE(w->Game().State().CurrentPlayer, 0);
+  }
+
+  // A seeded game of computers, played by the window with its animation on and by the headless
+  // driver that plays games out without a window, is the same game event by event.
+  void windowAndHeadlessDriverPlayAlike() {
+    constexpr quint64 kSeed = 5;
+    constexpr int kRolls = 30;
+    struct Recorder final : GameListener {
+      void OnGameEvent(const GameEvent& e) override {
+        rolls += e.Type == EventType::Rolled;
+        lines << QStringLiteral("%1 player %2 other %3 ground %4 square %5 amount %6 dice %7%8")
+                     .arg(QLatin1String(EventName(e.Type)))
+                     .arg(e.Player)
+                     .arg(e.Other)
+                     .arg(e.Ground)
+                     .arg(e.Square)
+                     .arg(e.Amount)
+                     .arg(e.Die1)
+                     .arg(e.Die2);
+      }
+      QStringList lines;
+      int rolls = 0;
+    };
+    NewGameChoice choice;
+    choice.PlayerCount = 3;
+    for (int k = 0; k < 3; ++k) {
+      choice.Seats[static_cast<std::size_t>(k)] = {"Player " + std::to_string(k + 1), 2000000,
+                                                   true};
+    }
+    // Player 1 is worth nothing and has no salary; with no more than $ 100.000 in cash he pays
+    // nothing back, rolls from square 42, and the interest of $ 14.000 on square 1, his first
+    // step, puts him out in the middle of his move, before the square where it ends could help.
+    const auto start = [&choice](GameRules& rules) {
+      rules.StartNewGame(choice);
+      Player& first = rules.MutableState().Players[0];
+      first.CurrentPosition = 42;
+      first.Money = 100000;
+      first.Loan = 100000;
+      first.Salary = 0;
+    };
+
+    Recorder window;
+    {
+      ModalDriver driver;  // the computers' messages are answered with OK
+      MainWindow::StartOptions o;
+      o.AppDir = QStringLiteral(QUILLBURY_BIN_DIR);
+      o.Seed = kSeed;
+      o.WalkPaceMs = 30;  // a square every 30 ms: still three refreshes between two squares
+      MainWindow w(o);
+      w.SetSoundOn(false);
+      w.StartupTimer()->stop();
+      w.Game().AddListener(window);
+      start(w.Game());
+      QTRY_VERIFY_WITH_TIMEOUT(window.rolls > kRolls, 60000);
+    }
+
+    SilentDialogs dialogs;
+    SeededRandom dice(kSeed);
+    GameRules rules(dialogs, dice, kSeed);
+    rules.Settings().AppDir = QStringLiteral(QUILLBURY_BIN_DIR).toStdString();
+    rules.Settings().Animation = true;
+    Recorder headless;
+    rules.AddListener(headless);
+    start(rules);
+    PlayOn(rules, dialogs.gameOver, {[&headless] { return headless.rolls > kRolls; }, {}});
+
+    // Up to the last roll both saw: the window may have gone on meanwhile.
+    const auto upToRoll = [](const QStringList& lines, int rolls) {
+      QStringList kept;
+      for (const QString& line : lines) {
+        if (line.startsWith(QStringLiteral("roll ")) && --rolls < 0) break;
+        kept << line;
+      }
+      return kept;
+    };
+    const QStringList shown = upToRoll(window.lines, kRolls);
+    const QStringList played = upToRoll(headless.lines, kRolls);
+    QVERIFY(shown.size() > 200);
+    // Whole lines are matched: the window put player 1 out before his walk ended.
+    const qsizetype out = shown.indexOf(QRegularExpression(QStringLiteral("out player 0 .*")));
+    QVERIFY(out > 0);
+    QVERIFY(out < shown.indexOf(QRegularExpression(QStringLiteral("walk-ended player 0 .*"))));
+    for (int i = 0; i < std::min(shown.size(), played.size()); ++i) {
+      QCOMPARE(played[i], shown[i]);
+    }
+    QCOMPARE(played.size(), shown.size());
   }
 
   // The money actions, the log and the statistics answer their keys.
