@@ -26,7 +26,7 @@ TEST_F(SettlementTest, NegativeCashBecomesLoanWithoutChangingWorth) {
       {-100000, 0, 0, 100000, 100000},
       {-1, kInt32Max - 100000, 99999, kInt32Max, 100000},  // the last whole step fits
       {-1, kInt32Max - 99999, 99998, kInt32Max, 99999},    // one dollar past it
-      {kInt32Min, 0, -1, kInt32Max, kInt32Max},  // 21,475 steps wanted, 2,147,483,647 fit
+      {kInt32Min, 0, -1, kInt32Max, kInt32Max},            // 21,475 steps wanted, 2,147,483,647 fit
       {-5, kInt32Max, -5, kInt32Max, 0},
   };
   for (const Case& c : cases) {
@@ -60,11 +60,11 @@ TEST_F(SettlementTest, APlayerGoesOutBelowZeroWorthNotAtZero) {
     bool playing;
   };
   const Case cases[] = {
-      {0, 500000, true, true},    // 0 + 500,000 - 500,000 = 0
-      {0, 500001, true, false},   // -1: the ground is sold, and still -1
-      {0, 0, false, true},        // nothing at all
-      {0, 1, false, false},       // -1 with nothing to sell
-      {-1, 0, false, false},      // 99,999 cash against a loan of 100,000: still -1
+      {0, 500000, true, true},   // 0 + 500,000 - 500,000 = 0
+      {0, 500001, true, false},  // -1: the ground is sold, and still -1
+      {0, 0, false, true},       // nothing at all
+      {0, 1, false, false},      // -1 with nothing to sell
+      {-1, 0, false, false},     // 99,999 cash against a loan of 100,000: still -1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.money << " " << c.loan << " " << c.owns);
