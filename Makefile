@@ -1,7 +1,7 @@
 # The two commands of the README. Both install what is missing first.
 JOBS ?= 2
 
-.PHONY: run test build deps asan bench fuzz clean
+.PHONY: run test build deps asan sanitize bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -17,6 +17,15 @@ run: build
 
 test: build
 	@cd build && ctest --output-on-failure -j$(JOBS)
+	@$(MAKE) --no-print-directory sanitize
+
+# The rules, the save files and the texts, their tests and the fuzz replays over the corpus,
+# again under the address and undefined-behaviour sanitizers: the part that reads what a file
+# or a player hands it. The window stays out; `make asan` takes everything.
+sanitize: deps
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize
+	@cd build-sanitize && ctest --output-on-failure -j$(JOBS)
 
 asan: deps
 	@cmake --preset asan >/dev/null
@@ -31,4 +40,4 @@ fuzz: deps
 	@cmake --build --preset fuzz
 
 clean:
-	@rm -rf build build-asan build-fuzz
+	@rm -rf build build-asan build-sanitize build-fuzz
