@@ -21,11 +21,14 @@ test: build
 
 # The rules, the save files and the texts, their tests and the fuzz replays over the corpus,
 # again under the address and undefined-behaviour sanitizers: the part that reads what a file
-# or a player hands it. The window stays out; `make asan` takes everything.
+# or a player hands it. Only these are built; `make asan` takes everything.
+SANITIZED_TESTS = test_localisation test_core test_persistence
+FUZZ_REPLAYS = replay_fuzz_xml replay_fuzz_game_file
 sanitize: deps
 	@cmake --preset sanitize >/dev/null
-	@cmake --build --preset sanitize
-	@cd build-sanitize && ctest --output-on-failure -j$(JOBS)
+	@cmake --build --preset sanitize --target $(SANITIZED_TESTS) $(FUZZ_REPLAYS)
+	@for t in $(SANITIZED_TESTS); do build-sanitize/bin/$$t --gtest_brief=1 || exit 1; done
+	@for r in $(FUZZ_REPLAYS); do build-sanitize/bin/$$r fuzz/corpus || exit 1; done
 
 asan: deps
 	@cmake --preset asan >/dev/null
