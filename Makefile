@@ -1,7 +1,7 @@
 # The two commands of the README. Both install what is missing first.
 JOBS ?= 2
 
-.PHONY: run test build deps asan bench fuzz deb clean
+.PHONY: run test build deps asan sanitize bench fuzz deb clean
 
 deps:
 	@scripts/install-deps
@@ -17,6 +17,18 @@ run: build
 
 test: build
 	@cd build && ctest --output-on-failure -j$(JOBS)
+	@$(MAKE) --no-print-directory sanitize
+
+# The rules, the save files and the texts, their tests and the fuzz replays over the corpus,
+# again under the address and undefined-behaviour sanitizers: the part that reads what a file
+# or a player hands it. Only these are built; `make asan` takes everything.
+SANITIZED_TESTS = test_localisation test_core test_persistence
+FUZZ_REPLAYS = replay_fuzz_xml replay_fuzz_game_file
+sanitize: deps
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize --target $(SANITIZED_TESTS) $(FUZZ_REPLAYS)
+	@for t in $(SANITIZED_TESTS); do build-sanitize/bin/$$t --gtest_brief=1 || exit 1; done
+	@for r in $(FUZZ_REPLAYS); do build-sanitize/bin/$$r fuzz/corpus || exit 1; done
 
 asan: deps
 	@cmake --preset asan >/dev/null
@@ -35,4 +47,4 @@ deb: deps
 	@scripts/build-deb
 
 clean:
-	@rm -rf build build-asan build-fuzz
+	@rm -rf build build-asan build-sanitize build-fuzz

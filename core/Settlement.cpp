@@ -64,13 +64,18 @@ GameRules::Settlement GameRules::SettlePlayer(std::int32_t index, Worth w) {
   for (bool first = true;; first = false) {
     if (p->Money < 0) {
       // Negative cash becomes loan in whole steps of 100,000, all at once.
+      // At the 32-bit edge the loan stops short, and the cash gets only what the loan rose:
+      // turning debt into loan must never create money.
       const std::int64_t steps = (-std::int64_t{p->Money} + kLoanStep - 1) / kLoanStep;
-      GameEvent event = EventFor(EventType::LoanTaken, index);
-      event.Amount = Saturate(steps * kLoanStep);
-      event.Automatic = true;
-      Pay(event, index, steps * kLoanStep, steps * kLoanStep);
-      Emit(event);
-      p = PlayerAt(index);
+      const std::int64_t raise = std::min(steps * kLoanStep, std::int64_t{kInt32Max} - p->Loan);
+      if (raise > 0) {
+        GameEvent event = EventFor(EventType::LoanTaken, index);
+        event.Amount = Saturate(raise);
+        event.Automatic = true;
+        Pay(event, index, raise, raise);
+        Emit(event);
+        p = PlayerAt(index);
+      }
     }
     // Cash and loan do not change what is owned: only a sale makes the holdings worth a recount.
     if (!first) w = index < kMaxPlayers ? HoldingsOf(index) : WorthOf(state_, index);

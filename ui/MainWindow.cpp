@@ -504,7 +504,7 @@ void MainWindow::ApplyLanguage() {
   gameLogAction->setText(message(MessageId::GameLogTitle));
   for (StatusPanel* panel : panels_) {
     panel->SetCaptions([&read](const char* key, const QString& current) {
-      return read("statusPanels", key, current);
+      return read("PlayerStatus", key, current);
     });
   }
   board_->SetLanguage(file);

@@ -67,7 +67,7 @@ TEST_F(RoutinesTest, BuildingValueIsZeroWithoutBuildingsEvenWhenOwned) {
   GroundAt(0).Owner = 0;
   EXPECT_EQ(BuildingValue(game, 0), 0);
   GroundAt(0).House = 1;
-  EXPECT_EQ(BuildingValue(game, 0), GroundAt(0).Houses[1].Rent);
+  EXPECT_EQ(BuildingValue(game, 0), 65000);  // 65% of the price of 100,000
 }
 
 TEST_F(RoutinesTest, MaxLoanWorksInSinglePrecision) {

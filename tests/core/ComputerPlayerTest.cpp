@@ -39,6 +39,7 @@ TEST_F(ComputerPlayerTest, RepaysTheLoanWhileCashStaysAboveTheStep) {
   }
 }
 
+// Ground 2 costs 300,000: its first level is worth 150,000 (50%), its second 195,000 (65%).
 TEST_F(ComputerPlayerTest, BuildsOneLevelScanningInAlternatingDirections) {
   GroundAt(2).Owner = 1;
   GroundAt(20).Owner = 1;
@@ -49,7 +50,7 @@ TEST_F(ComputerPlayerTest, BuildsOneLevelScanningInAlternatingDirections) {
   EXPECT_EQ(game.ComputerTurns, 1);
   EXPECT_EQ(GroundAt(2).House, 0);
   EXPECT_EQ(GroundAt(20).House, -1);
-  EXPECT_EQ(PlayerAt(1).Money, 50000000 - GroundAt(2).Houses[0].Rent);
+  EXPECT_EQ(PlayerAt(1).Money, 50000000 - 150000);
   rules.StopMove();
   rules.SetRollAllowed(true);
   Step();
@@ -60,14 +61,14 @@ TEST_F(ComputerPlayerTest, BuildsOneLevelScanningInAlternatingDirections) {
   const std::int32_t before = PlayerAt(1).Money;
   Step();
   EXPECT_EQ(GroundAt(2).House, 1);
-  EXPECT_EQ(PlayerAt(1).Money, before - GroundAt(2).Houses[1].Rent);
+  EXPECT_EQ(PlayerAt(1).Money, before - 195000);
 }
 
 TEST_F(ComputerPlayerTest, NeverBuildsPastFourOrBeyondItsMeans) {
   GroundAt(2).Owner = 1;
   GroundAt(2).House = 3;
   GroundAt(5).Owner = 1;
-  PlayerAt(1).Money = GroundAt(5).Houses[0].Rent - 1;
+  PlayerAt(1).Money = 299999;  // ground 5 costs 600,000: its first level 300,000
   rules.SetRollAllowed(true);
   const std::int32_t turns = game.ComputerTurns;
   Step();

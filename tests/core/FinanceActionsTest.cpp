@@ -26,37 +26,38 @@ class FinanceActionsTest : public testing::GameTest {
 TEST_F(FinanceActionsTest, LoanIsGrantedUpToTheLimitIncludingTheCurrentLoan) {
   struct Case {
     std::int32_t money, loan, ownedPrice;
-    const char* typed;
-    bool granted;
+    std::vector<const char*> typed;  // the same amount in every form a player may type
+    std::int32_t granted;            // 0: refused
   };
+  // The limit is 0.8 x (cash + lots - loan) less the loan: 0.8 x 12,346 = 9,876.8, and
+  // 0.8 x (1,000,000 + 1,000,000 - 500,000) - 500,000 = 700,000.
   const Case cases[] = {
-      {12346, 0, 0, "9876", true},
-      {12346, 0, 0, "9877", false},
-      {1000000, 500000, 1000000, "700000", true},
-      {1000000, 500000, 1000000, "700001", false},
-      {1000000, 500000, 1000000, "700.000", true},
-      {1000000, 500000, 1000000, "700.000,00", true},
+      {12346, 0, 0, {"9876"}, 9876},
+      {12346, 0, 0, {"9877"}, 0},
+      {1000000, 500000, 1000000, {"700000", "700.000", "700.000,00"}, 700000},
+      {1000000, 500000, 1000000, {"700001", "700.001", "700.001,00"}, 0},
   };
   for (const Case& c : cases) {
-    for (auto& g : game.Grounds) g.Owner = -1;
-    if (c.ownedPrice > 0) {
-      SetPrice(9, c.ownedPrice);
-      Own(9, 0);
-    }
-    PlayerAt(0).Money = c.money;
-    PlayerAt(0).Loan = c.loan;
-    dialogs.messages.clear();
-    Answer({c.typed});
-    rules.TakeLoan();
-    const std::int32_t amount = *ParseWholeNumber(c.typed);
-    if (c.granted) {
-      EXPECT_EQ(PlayerAt(0).Loan, c.loan + amount) << c.typed;
-      EXPECT_EQ(PlayerAt(0).Money, c.money + amount) << c.typed;
-      EXPECT_TRUE(dialogs.messages.empty());
-    } else {
-      EXPECT_EQ(PlayerAt(0).Loan, c.loan) << c.typed;
-      ASSERT_EQ(dialogs.messages.size(), 1u);
-      EXPECT_EQ(dialogs.messages[0], "You can't loan that much money!");
+    for (const char* typed : c.typed) {
+      SCOPED_TRACE(typed);
+      for (auto& g : game.Grounds) g.Owner = -1;
+      if (c.ownedPrice > 0) {
+        SetPrice(9, c.ownedPrice);
+        Own(9, 0);
+      }
+      PlayerAt(0).Money = c.money;
+      PlayerAt(0).Loan = c.loan;
+      dialogs.messages.clear();
+      Answer({typed});
+      rules.TakeLoan();
+      EXPECT_EQ(PlayerAt(0).Loan, c.loan + c.granted);
+      EXPECT_EQ(PlayerAt(0).Money, c.money + c.granted);
+      if (c.granted > 0) {
+        EXPECT_TRUE(dialogs.messages.empty());
+      } else {
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0], "You can't loan that much money!");
+      }
     }
   }
   EXPECT_EQ(dialogs.prompts.back().Text, "Type the amount you wish to loan");

@@ -7,18 +7,14 @@
 #include "GameFixture.h"
 #include "core/GroundDatabase.h"
 #include "localisation/IniFile.h"
+#include "tests/TestFolder.h"
 
 namespace quillbury {
 namespace {
 
 class GroundDatabaseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("qb-db-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-  }
+  void SetUp() override { dir = testing::FreshTestFolder("qb-db-"); }
   void TearDown() override { std::filesystem::remove_all(dir); }
   GroundList Load(const std::string& text) {
     std::ofstream(dir / "database.dat") << text;

@@ -13,23 +13,71 @@ class SettlementTest : public testing::GameTest {
   }
 };
 
-TEST_F(SettlementTest, NegativeCashBecomesLoanInStepsOfOneHundredThousand) {
+// The loan rises in whole steps; at the 32-bit edge it stops short and the cash gets only what
+// the loan rose, so worth never changes. Two grounds at the 32-bit price keep every row's worth
+// positive, so no sale muddles the figures.
+TEST_F(SettlementTest, NegativeCashBecomesLoanWithoutChangingWorth) {
   struct Case {
-    std::int32_t money, loanAfter, moneyAfter;
+    std::int32_t money, loan, moneyAfter, loanAfter, taken;  // taken 0: no loan event
   };
-  const Case cases[] = {{-30000, 100000, 70000},
-                        {-250000, 300000, 50000},
-                        {-100000, 100000, 0},
-                        {kInt32Min, kInt32Max, 16352}};
+  const Case cases[] = {
+      {-30000, 0, 70000, 100000, 100000},
+      {-250000, 0, 50000, 300000, 300000},
+      {-100000, 0, 0, 100000, 100000},
+      {-1, kInt32Max - 100000, 99999, kInt32Max, 100000},  // the last whole step fits
+      {-1, kInt32Max - 99999, 99998, kInt32Max, 99999},    // one dollar past it
+      {kInt32Min, 0, -1, kInt32Max, kInt32Max},            // 21,475 steps wanted, 2,147,483,647 fit
+      {-5, kInt32Max, -5, kInt32Max, 0},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.money << " " << c.loan);
+    for (int g : {0, 1}) {
+      SetPrice(g, kInt32Max);
+      GroundAt(g).Owner = 0;
+    }
     PlayerAt(0).Money = c.money;
-    PlayerAt(0).Loan = 0;
+    PlayerAt(0).Loan = c.loan;
     PlayerAt(0).Playing = true;
-    SetPrice(0, kInt32Max);
-    GroundAt(0).Owner = 0;  // worth enough to stay in
+    events.events.clear();
     rules.SettlePlayer(0);
-    EXPECT_EQ(PlayerAt(0).Loan, c.loanAfter) << c.money;
-    EXPECT_EQ(PlayerAt(0).Money, c.moneyAfter) << c.money;
+    EXPECT_EQ(PlayerAt(0).Money, c.moneyAfter);
+    EXPECT_EQ(PlayerAt(0).Loan, c.loanAfter);
+    EXPECT_TRUE(PlayerAt(0).Playing);
+    ASSERT_EQ(events.Count(EventType::LoanTaken), c.taken == 0 ? 0 : 1);
+    if (c.taken == 0) continue;
+    const GameEvent loan = events.Last(EventType::LoanTaken);
+    EXPECT_TRUE(loan.Automatic);
+    EXPECT_EQ(loan.Amount, c.taken);
+    EXPECT_EQ(loan.Changes[0], (BalanceChange{c.taken, c.taken}));
+  }
+}
+
+// Broke means worth below zero: a worth of exactly nothing stays in and keeps its ground.
+TEST_F(SettlementTest, APlayerGoesOutBelowZeroWorthNotAtZero) {
+  struct Case {
+    std::int32_t money, loan;
+    bool owns;  // ground 0 at 500,000
+    bool playing;
+  };
+  const Case cases[] = {
+      {0, 500000, true, true},   // 0 + 500,000 - 500,000 = 0
+      {0, 500001, true, false},  // -1: the ground is sold, and still -1
+      {0, 0, false, true},       // nothing at all
+      {0, 1, false, false},      // -1 with nothing to sell
+      {-1, 0, false, false},     // 99,999 cash against a loan of 100,000: still -1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.money << " " << c.loan << " " << c.owns);
+    StartGame(2, false);
+    for (auto& g : game.Grounds) g.Owner = -1;
+    SetPrice(0, 500000);
+    if (c.owns) GroundAt(0).Owner = 0;
+    PlayerAt(0).Money = c.money;
+    PlayerAt(0).Loan = c.loan;
+    const auto s = rules.SettlePlayer(0);
+    EXPECT_EQ(PlayerAt(0).Playing, c.playing);
+    EXPECT_EQ(GroundAt(0).Owner, c.playing && c.owns ? 0 : -1);
+    EXPECT_EQ(s.Total >= 0, c.playing);
   }
 }
 
@@ -55,9 +103,10 @@ TEST_F(SettlementTest, BrokePlayerLosesBuildingsThenGroundsInIndexOrder) {
   GroundAt(7).Owner = 0;
   GroundAt(12).Owner = 0;
   GroundAt(12).House = 3;
-  const std::int64_t worth = WorthOf(game, 0).Lots + WorthOf(game, 0).Buildings;
+  // Grounds at 400,000, 800,000 and 1,300,000; levels 1 and 3 worth 65% and 95% of the price.
+  const std::int32_t worth = 400000 + 800000 + 1300000 + 260000 + 1235000;
   PlayerAt(0).Money = 0;
-  PlayerAt(0).Loan = static_cast<std::int32_t>(worth) + 1;
+  PlayerAt(0).Loan = worth + 1;
   events.events.clear();
   const auto s = rules.SettlePlayer(0);
   std::vector<std::pair<EventType, int>> sales;

@@ -65,9 +65,13 @@ TEST_F(SquareEffectsTest, RentIsPaidToTheOwnerWithTheLanguageFileMessage) {
     std::int32_t rent;
     const char* text;
   };
+  // Price 150,000: bare ground 25%, the four levels 50%, 65%, 80% and 95% of it.
   const Case cases[] = {
       {-1, 37500, "Mr. Gambler pays $ 37.500,00 at Company 5\r\nbought goods 5"},
+      {0, 75000, "Mr. Gambler pays $ 75.000,00 at Company 5 (built)\r\nbought goods 5"},
       {1, 97500, "Mr. Gambler pays $ 97.500,00 at Company 5 (built)\r\nbought goods 5"},
+      {2, 120000, "Mr. Gambler pays $ 120.000,00 at Company 5 (built)\r\nbought goods 5"},
+      {3, 142500, "Mr. Gambler pays $ 142.500,00 at Company 5 (built)\r\nbought goods 5"},
   };
   SetPrice(4, 150000);
   GroundAt(4).Owner = 1;
@@ -76,6 +80,7 @@ TEST_F(SquareEffectsTest, RentIsPaidToTheOwnerWithTheLanguageFileMessage) {
     GroundAt(4).House = c.house;
     PlayerAt(0).Money = 1000000;
     PlayerAt(1).Money = 0;
+    SCOPED_TRACE(c.house);
     Land(8);
     EXPECT_EQ(dialogs.messages.back(), c.text);
     EXPECT_EQ(PlayerAt(0).Money, 1000000 - c.rent);
@@ -100,24 +105,6 @@ TEST_F(SquareEffectsTest, OwnGroundDoesNothing) {
   Land(8);
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(PlayerAt(0).Money, 5000000);
-}
-
-TEST_F(SquareEffectsTest, ChanceDrawsPayOrChargeTheirAmounts) {
-  const std::pair<int, std::int32_t> cases[] = {
-      {0, 250000}, {1, -75000}, {2, 450000}, {3, -125000}};
-  for (int square : {4, 16, 35}) {
-    for (const auto& [draw, amount] : cases) {
-      PlayerAt(0).Money = 1000000;
-      random.draws = {draw};
-      Land(square);
-      EXPECT_EQ(PlayerAt(0).Money, 1000000 + amount) << square << " " << draw;
-    }
-  }
-  EXPECT_EQ(dialogs.messages[0],
-            "Mr. Gambler have won the lottery.\n\r\n\rYou will receive 250.000,00 $");
-  EXPECT_EQ(dialogs.messages[3],
-            "The government has announced that there this year will be an extra tax.\n\r\n\rPay "
-            "125.000,00 $");
 }
 
 TEST_F(SquareEffectsTest, CourthouseSentencesComputersAndHumansWhoDecline) {
@@ -243,7 +230,7 @@ TEST_F(SquareEffectsTest, PaymentsSaturateInsteadOfWrapping) {
 TEST_F(SquareEffectsTest, EveryMessageComesBeforeItsPaymentWithItsFixedText) {
   struct Case {
     const char* label;
-    int square;
+    std::vector<int> squares;  // the chance squares draw from one pile
     std::vector<std::int32_t> draws;
     std::deque<bool> answers;
     std::vector<std::string> shown;  // questions, messages and casino texts in order
@@ -252,60 +239,60 @@ TEST_F(SquareEffectsTest, EveryMessageComesBeforeItsPaymentWithItsFixedText) {
   const std::string name = "Mr. Gambler";
   const Case cases[] = {
       {"rent",
-       8,
+       {8},
        {},
        {},
        {"Mr. Gambler has landed on Company 5.\r\nYou have bought goods 5 and must pay $ "
         "125.000,00 to the owner."},
        -125000},
       {"lottery",
-       4,
+       {4, 16, 35},
        {0},
        {},
        {name + " have won the lottery.\n\r\n\rYou will receive 250.000,00 $"},
        250000},
       {"car bill",
-       16,
+       {4, 16, 35},
        {1},
        {},
        {name + " have received a bill for your repaired car.\n\r\n\rPay 75.000,00 $"},
        -75000},
       {"inheritance",
-       35,
+       {4, 16, 35},
        {2},
        {},
        {name + " have inherit from your old grandmother.\n\r\n\rYou will receive 450.000,00 $"},
        450000},
       {"tax",
-       4,
+       {4, 16, 35},
        {3},
        {},
        {"The government has announced that there this year will be an extra tax.\n\r\n\r"
         "Pay 125.000,00 $"},
        -125000},
       {"mayor",
-       1,
+       {1},
        {},
        {},
        {name + " have been selected as major of Quillbury. You will receive 20% of your salary"},
        60000},
       {"energy bill",
-       26,
+       {26},
        {},
        {},
        {"It's time to pay for your companies' energy comsumption!\n\r(appr. $20.000/building)"
         "\n\r\n\rYou have to pay $30.000,00!"},
        -30000},
       {"water bill",
-       37,
+       {37},
        {},
        {},
        {"It's time to pay for the water consumption in all your buildings!\n\r(appr. "
         "$20.000/building)\n\r\n\rYou have to pay $60.000,00!"},
        -60000},
-      {"robbery", 32, {}, {}, {name + " have been robbed for 650.000,00$ :-("}, -650000},
+      {"robbery", {32}, {}, {}, {name + " have been robbed for 650.000,00$ :-("}, -650000},
       {"courthouse, no bribe",
-       11,
+       {11},
        {1},
        {false},
        {"Welcome to Quillbury Courthouse. Do you wish to try bribe the judge?",
@@ -313,48 +300,50 @@ TEST_F(SquareEffectsTest, EveryMessageComesBeforeItsPaymentWithItsFixedText) {
         "family!"},
        -75000},
       {"bribe taken",
-       11,
+       {11},
        {0, 2},
        {true},
        {"Welcome to Quillbury Courthouse. Do you wish to try bribe the judge?",
         "No punishment, but you have to pay 300.000,00 $ to the judge"},
        -300000},
       {"bribe refused",
-       11,
+       {11},
        {2, 1, 3},
        {true},
        {"Welcome to Quillbury Courthouse. Do you wish to try bribe the judge?",
         "The judge didn't like being bribe. You have to go to jail in 4 rounds and pay "
         "150.000,00 $ to the courthouse"},
        -150000},
-      {"casino", 21, {2}, {}, {name + " have won 520.500,00$ in casino."}, 520500},
+      {"casino", {21}, {2}, {}, {name + " have won 520.500,00$ in casino."}, 520500},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    StartGame(2, false);
-    SetPrice(4, 500000);
-    GroundAt(4).Owner = 1;  // square 8
-    GroundAt(2).Owner = 0;  // three buildings for the bills
-    GroundAt(2).House = 2;
-    PlayerAt(0).Money = 5000000;
-    game.CasinoCounter = 13;
-    random.draws.assign(c.draws.begin(), c.draws.end());
-    dialogs.answers = c.answers;
-    std::vector<std::string> shown;
-    dialogs.onModal = [&] {
-      EXPECT_EQ(PlayerAt(0).Money, 5000000) << "money changed before the message closed";
-      EXPECT_EQ(PlayerAt(1).Money, 5000000);
-    };
-    dialogs.messages.clear();
-    dialogs.questions.clear();
-    dialogs.casino.clear();
-    Land(c.square);
-    for (const auto& q : dialogs.questions) shown.push_back(q);
-    for (const auto& m : dialogs.messages) shown.push_back(m);
-    for (const auto& w : dialogs.casino) shown.push_back(w);
-    EXPECT_EQ(shown, c.shown);
-    EXPECT_EQ(PlayerAt(0).Money, 5000000 + c.change);
-    EXPECT_TRUE(random.draws.empty());
+    for (int square : c.squares) {
+      SCOPED_TRACE(::testing::Message() << c.label << " on " << square);
+      StartGame(2, false);
+      SetPrice(4, 500000);
+      GroundAt(4).Owner = 1;  // square 8
+      GroundAt(2).Owner = 0;  // three buildings for the bills
+      GroundAt(2).House = 2;
+      PlayerAt(0).Money = 5000000;
+      game.CasinoCounter = 13;
+      random.draws.assign(c.draws.begin(), c.draws.end());
+      dialogs.answers = c.answers;
+      std::vector<std::string> shown;
+      dialogs.onModal = [&] {
+        EXPECT_EQ(PlayerAt(0).Money, 5000000) << "money changed before the message closed";
+        EXPECT_EQ(PlayerAt(1).Money, 5000000);
+      };
+      dialogs.messages.clear();
+      dialogs.questions.clear();
+      dialogs.casino.clear();
+      Land(square);
+      for (const auto& q : dialogs.questions) shown.push_back(q);
+      for (const auto& m : dialogs.messages) shown.push_back(m);
+      for (const auto& w : dialogs.casino) shown.push_back(w);
+      EXPECT_EQ(shown, c.shown);
+      EXPECT_EQ(PlayerAt(0).Money, 5000000 + c.change);
+      EXPECT_TRUE(random.draws.empty());
+    }
   }
 }
 

@@ -42,69 +42,58 @@ TEST_F(TurnsTest, DrawOfZeroCountsAsSix) {
   EXPECT_TRUE(game.ExtraTurn);
 }
 
-TEST_F(TurnsTest, AnimatedWalkOverStartPaysSalaryAndInterestOnce) {
-  PlayerAt(0).CurrentPosition = 40;
-  PlayerAt(0).Loan = 150050;
-  const std::int32_t money = PlayerAt(0).Money;
-  const std::int32_t numberRoll = game.CasinoCounter;
-  RollAndWalk(2, 3);  // 41, 42, 1, 2, 3
-  EXPECT_EQ(PlayerAt(0).CurrentPosition, 3);
-  EXPECT_EQ(events.Last(EventType::Moved).Square, 3);
-  EXPECT_EQ(PlayerAt(0).Money, money + 300000 - 21000);
-  EXPECT_EQ(PlayerAt(0).Loan, 150050);  // the loan itself is not reduced
-  EXPECT_EQ(StepsWithMoreToGo(), 4);
-  EXPECT_EQ(events.Count(EventType::WalkEnded), 1);
-  EXPECT_EQ(game.CasinoCounter, numberRoll + 5);
-  EXPECT_EQ(game.CurrentPlayer, 1);
-  EXPECT_TRUE(rules.RollAllowed());
-  EXPECT_EQ(events.events.back().Type, EventType::TurnPassed) << "the dice leave the table";
-}
-
-TEST_F(TurnsTest, AnimatedMoveEndingOnStartPaysSalaryThenMayorBonus) {
-  PlayerAt(0).CurrentPosition = 41;
-  const std::int32_t money = PlayerAt(0).Money;
-  RollAndWalk(1, 1);
-  EXPECT_EQ(PlayerAt(0).CurrentPosition, 1);
-  EXPECT_EQ(PlayerAt(0).Money, money + 300000 + 60000);
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0],
-            "Mr. Gambler have been selected as major of Quillbury. You will receive 20% of your "
-            "salary");
-}
-
-TEST_F(TurnsTest, WithoutAnimationOnlyLandingExactlyOnStartPays) {
-  rules.Settings().Animation = false;
+// Square 1 pays the salary of 300,000 and charges 14 per whole 100 of loan (150,050 owes
+// 1,500 x 14 = 21,000; 99 owes nothing); ending the move there adds the mayor's 60,000. With
+// animation every square is a step; without it the move is one step, so only landing pays.
+TEST_F(TurnsTest, SquareOnePaysSalaryChargesInterestAndRewardsLanding) {
   struct Case {
-    int from, d1, d2, to;
-    bool paid;
+    const char* label;
+    bool animation;
+    int from, d1, d2;
+    std::int32_t loan;
+    int to;
+    std::int32_t change;
+    int steps, moreToGo;  // the jackpot counter's rise; Moved events with squares left after
   };
-  const Case cases[] = {{40, 2, 3, 3, false}, {40, 1, 2, 1, true}, {30, 2, 2, 34, false}};
+  const Case cases[] = {
+      {"walk over it", true, 40, 2, 3, 150050, 3, 300000 - 21000, 5, 4},
+      {"walk over it from 42", true, 42, 1, 1, 150050, 2, 300000 - 21000, 2, 1},
+      {"a loan under 100", true, 42, 1, 1, 99, 2, 300000, 2, 1},
+      {"end on it", true, 41, 1, 1, 0, 1, 300000 + 60000, 2, 1},
+      {"end on it with a loan", true, 41, 1, 1, 150050, 1, 300000 - 21000 + 60000, 2, 1},
+      {"no animation, over it", false, 40, 2, 3, 150050, 3, 0, 1, 0},
+      {"no animation, end on it", false, 40, 1, 2, 0, 1, 300000 + 60000, 1, 0},
+      {"no animation, end on it with a loan", false, 40, 1, 2, 150050, 1, 300000 - 21000 + 60000, 1,
+       0},
+      {"no animation, elsewhere", false, 30, 2, 2, 0, 34, 0, 1, 0},
+  };
+  const std::string mayor =
+      "Mr. Gambler have been selected as major of Quillbury. You will receive 20% of your salary";
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    StartGame(2, false);
+    events.events.clear();
+    dialogs.messages.clear();
+    rules.Settings().Animation = c.animation;
     PlayerAt(0).CurrentPosition = c.from;
-    game.CurrentPlayer = 0;
+    PlayerAt(0).Loan = c.loan;
     const std::int32_t money = PlayerAt(0).Money;
-    const std::int32_t numberRoll = game.CasinoCounter;
-    dialogs.answers = {false};
+    const std::int32_t counter = game.CasinoCounter;
+    dialogs.answers = {false};  // a ground on the way is declined
     RollAndWalk(c.d1, c.d2);
-    EXPECT_EQ(PlayerAt(0).CurrentPosition, c.to) << c.from;
-    const std::int32_t expected = c.paid ? money + 300000 + 60000 : money;
-    EXPECT_EQ(PlayerAt(0).Money, expected) << c.from;
-    EXPECT_EQ(game.CasinoCounter, numberRoll + 1) << "one step for the whole move";
-  }
-}
-
-TEST_F(TurnsTest, LoanInterestIsPerHundredDollars) {
-  for (const auto& [loan, interest] : {std::pair{150050, 21000}, std::pair{99, 0}}) {
-    PlayerAt(0).CurrentPosition = 42;
-    PlayerAt(0).Loan = loan;
-    PlayerAt(0).Money = loan;  // worth nothing, but still in the game
-    game.CurrentPlayer = 0;
-    rules.Settings().Animation = true;
-    random.Roll(1, 1);  // 42 -> 1 -> 2
-    dialogs.answers = {false};
-    rules.Roll();
-    Walk();
-    EXPECT_EQ(PlayerAt(0).Money, loan + 300000 - interest) << loan;
+    EXPECT_EQ(PlayerAt(0).CurrentPosition, c.to);
+    EXPECT_EQ(events.Last(EventType::Moved).Square, c.to);
+    EXPECT_EQ(PlayerAt(0).Money, money + c.change);
+    EXPECT_EQ(PlayerAt(0).Loan, c.loan) << "the loan itself is not reduced";
+    EXPECT_EQ(events.Count(EventType::PassedStart), c.change == 0 ? 0 : 1);
+    EXPECT_EQ(std::count(dialogs.messages.begin(), dialogs.messages.end(), mayor),
+              c.to == 1 ? 1 : 0);
+    EXPECT_EQ(game.CasinoCounter, counter + c.steps);
+    EXPECT_EQ(StepsWithMoreToGo(), c.moreToGo);
+    EXPECT_EQ(events.Count(EventType::WalkEnded), 1);
+    EXPECT_EQ(game.CurrentPlayer, 1);
+    EXPECT_TRUE(rules.RollAllowed());
+    EXPECT_EQ(events.events.back().Type, EventType::TurnPassed) << "the dice leave the table";
   }
 }
 
@@ -132,10 +121,13 @@ TEST_F(TurnsTest, JailedPlayersAreSkippedAndCountedDown) {
 TEST_F(TurnsTest, PlayersOutOfTheGameAreNeverChosen) {
   StartGame(3);
   PlayerAt(1).Playing = false;
+  const int expected[] = {2, 0, 2, 0};  // after players 1, 3, 1, 3 have moved
   for (int step = 0; step < 4; ++step) {
     PlayerAt(game.CurrentPlayer).CurrentPosition = 5;
-    RollAndWalk(1, 0);
-    EXPECT_NE(game.CurrentPlayer, 1);
+    events.events.clear();
+    RollAndWalk(1, 0);  // onto square 12, a ground nobody buys
+    EXPECT_EQ(game.CurrentPlayer, expected[step]) << "step " << step;
+    EXPECT_EQ(events.Last(EventType::TurnPassed).Player, expected[step]) << "step " << step;
   }
 }
 

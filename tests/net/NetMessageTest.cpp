@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkInterface>
 #include <limits>
 
 #include "net/Invite.h"
@@ -211,9 +212,29 @@ TEST(Invite, TextAndBackAndWhatIsRefused) {
 }
 
 TEST(Invite, LocalAddressIsAnIPv4AddressOthersCanReach) {
+  // The addresses of the interfaces that are up, other than the loopback, as the system lists
+  // them; 127.0.0.1 is only the fallback of a machine that has none.
+  QStringList reachable;
+  for (const QNetworkInterface& face : QNetworkInterface::allInterfaces()) {
+    if (!face.flags().testFlag(QNetworkInterface::IsUp) ||
+        !face.flags().testFlag(QNetworkInterface::IsRunning)) {
+      continue;
+    }
+    for (const QNetworkAddressEntry& entry : face.addressEntries()) {
+      if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.ip().isLoopback()) {
+        reachable << entry.ip().toString();
+      }
+    }
+  }
+  if (reachable.isEmpty()) {
+    EXPECT_EQ(LocalAddress(), QStringLiteral("127.0.0.1"));
+    GTEST_SKIP() << "this machine has no IPv4 interface other than the loopback";
+  }
   const auto invite = ParseInvite(LocalAddress() + QStringLiteral(":4747/ABCDEF"));
   ASSERT_TRUE(invite.has_value()) << LocalAddress().toStdString();
   EXPECT_EQ(QHostAddress(invite->host).protocol(), QAbstractSocket::IPv4Protocol);
+  EXPECT_TRUE(reachable.contains(invite->host))
+      << invite->host.toStdString() << " is not among " << reachable.join(' ').toStdString();
 }
 
 }  // namespace

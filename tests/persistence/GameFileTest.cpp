@@ -10,6 +10,7 @@
 #include "../core/GameFixture.h"
 #include "core/GroundDatabase.h"
 #include "persistence/GameFile.h"
+#include "tests/TestFolder.h"
 
 namespace quillbury {
 namespace {
@@ -29,12 +30,7 @@ std::string ReadAll(const fs::path& path) {
 
 class GameFileTest : public testing::GameTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("qb-save-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = testing::FreshTestFolder("qb-save-"); }
   void TearDown() override {
     std::error_code ec;
     fs::permissions(dir, fs::perms::owner_all, ec);
@@ -98,6 +94,10 @@ TEST_P(GameFileRoundTrip, EverySavedFieldComesBackUnchanged) {
   GroundAt(0).Owner = 0;
   GroundAt(0).House = 3;
   GroundAt(27).Owner = 1;
+  if (c.players == 3) {
+    GroundAt(13).Owner = 2;
+    GroundAt(13).House = 1;
+  }
   GroundAt(5).Name = c.names[0];
   GroundAt(5).Sell = "bought " + c.names.back();
   game.CurrentPlayer = 1;
@@ -139,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {std::string("line\r\nbreak\ttab  "), std::string("S\xC3\xB8ren \x00x", 9)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The shape docs/SAVE-FORMAT.md shows.
 TEST_F(GameFileTest, WrittenFileHasTheDocumentedShape) {
   rules.NewGame(2);
   ASSERT_TRUE(WriteGameFile(game, Path("default.qbgame")));
@@ -195,6 +196,7 @@ TEST_F(GameFileTest, ComputerLevelsAreSavedAndOlderFilesLoadAsClassic) {
   EXPECT_NE(error.find("Wizard"), std::string::npos) << error;
 }
 
+// The example of docs/SAVE-FORMAT.md, with a saved company name and a computer player.
 TEST_F(GameFileTest, TheDocumentedExampleLoadsAsShown) {
   ASSERT_TRUE(ReadGameFile(rules, DataFile("good/example.qbgame")));
   EXPECT_EQ(game.PlayerCount(), 2);
@@ -214,7 +216,8 @@ TEST_F(GameFileTest, TheDocumentedExampleLoadsAsShown) {
 
 TEST_F(GameFileTest, FilesInOtherAcceptedShapesLoad) {
   const char* files[] = {"other-root-no-version", "players-reversed", "few-grounds",
-                         "documented-entities",   "mid-move-three",   "player-out"};
+                         "documented-entities",   "mid-move-three",   "player-out",
+                         "third-player-owns"};
   random.draws = {0};  // the resumed move's dice
   for (const char* name : files) {
     EXPECT_TRUE(ReadGameFile(rules, DataFile(std::string("good/") + name + ".qbgame"))) << name;
@@ -234,6 +237,11 @@ TEST_F(GameFileTest, FilesInOtherAcceptedShapesLoad) {
   EXPECT_EQ(PlayerAt(1).Name, "salt & pepper");
   EXPECT_EQ(GroundAt(0).Name, "Fish & Chips");
   EXPECT_EQ(GroundAt(0).Sell, "bought fish & chips");
+  ASSERT_TRUE(ReadGameFile(rules, DataFile("good/third-player-owns.qbgame")));
+  EXPECT_EQ(game.CurrentPlayer, 2);
+  EXPECT_EQ(GroundAt(6).Owner, 2);
+  EXPECT_EQ(GroundAt(6).House, 1);
+  EXPECT_EQ(GroundAt(9).Owner, 1);
 }
 
 TEST_F(GameFileTest, AGameWithAPlayerAlreadyOutEndsAtTheFirstRefresh) {

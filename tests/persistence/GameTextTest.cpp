@@ -88,7 +88,8 @@ struct FormCase {
 
 class GameTextEncode : public testing::TestWithParam<FormCase> {};
 
-// Apart from "&" before an entity and CR, LF, NUL, the stored form is the one older saves use.
+// The stored form of docs/SAVE-FORMAT.md: apart from "&" before an entity and CR, LF, NUL, the
+// one older saves use.
 TEST_P(GameTextEncode, WritesTheDocumentedFormWhereItIsSafe) {
   EXPECT_EQ(EncodeGameText(GetParam().text), GetParam().stored);
 }
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class GameTextDecode : public testing::TestWithParam<FormCase> {};
 
-// `stored` is what a file holds, `text` what the game should show.
+// `stored` is what a file holds, `text` what the game should show (docs/SAVE-FORMAT.md).
 TEST_P(GameTextDecode, ReadsFilesInTheDocumentedForm) {
   EXPECT_EQ(DecodeGameText(GetParam().stored), GetParam().text);
 }

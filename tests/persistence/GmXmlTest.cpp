@@ -345,7 +345,11 @@ TEST(GmXmlRead, TheLastByteIsNeverExamined) {
   tagAtEnd.ParseText("<a></a>");  // the end tag's ">" is the last byte: still read, nothing beyond
   EXPECT_EQ(tagAtEnd.TopLevel.Cursor, nullptr);
   TGmXML lessAtEnd;
-  EXPECT_NO_THROW(lessAtEnd.ParseText("<a>x<"));
+  lessAtEnd.ParseText("<a>x<");  // the "<" is the last byte: no tag is begun
+  ASSERT_EQ(lessAtEnd.TopLevel.Count(), 1);
+  EXPECT_EQ(lessAtEnd.TopLevel.First()->Name, "a");
+  EXPECT_EQ(lessAtEnd.TopLevel.First()->ValueText(), "x");
+  EXPECT_EQ(lessAtEnd.TopLevel.First()->SubNodes.Count(), 0);
 }
 
 TEST(GmXmlRead, EmptyInputLeavesTheTreeEmpty) {
@@ -463,24 +467,41 @@ TEST(GmXmlRead, LimitsHoldExactlyAtTheirBounds) {
   const auto tag = [](std::size_t bytes) {
     return "<" + std::string(bytes - 1, 't') + "></t>\r\n";
   };
+  // What a file just inside a bound keeps, counted from the tree that was read.
+  using Measure = std::size_t (*)(const TGmXML&);
+  const Measure depth = [](const TGmXML& doc) {
+    std::size_t levels = 0;
+    for (const TGmXmlNode* n = doc.TopLevel.First(); n != nullptr; n = n->SubNodes.First()) {
+      ++levels;
+    }
+    return levels;
+  };
+  const Measure children = [](const TGmXML& doc) {
+    return static_cast<std::size_t>(doc.TopLevel.First()->SubNodes.Count());
+  };
+  const Measure text = [](const TGmXML& doc) { return doc.TopLevel.First()->ValueText().size(); };
+  const Measure name = [](const TGmXML& doc) { return doc.TopLevel.First()->Name.size(); };
   const struct {
     const char* label;
     std::string text;
-    bool refused;
-  } cases[] = {{"depth 64", nested(64), false},
-               {"depth 65", nested(65), true},
-               {"10000 elements", siblings(10000), false},
-               {"10001 elements", siblings(10001), true},
-               {"text of 64 KiB", value(64 * 1024), false},
-               {"text beyond", value(64 * 1024 + 1), true},
-               {"tag of 64 KiB", tag(64 * 1024), false},
-               {"tag beyond", tag(64 * 1024 + 1), true}};
+    Measure measure;  // null: refused
+    std::size_t kept;
+  } cases[] = {{"depth 64", nested(64), depth, 64},
+               {"depth 65", nested(65), nullptr, 0},
+               {"10000 elements", siblings(10000), children, 9999},  // the root and 9,999 more
+               {"10001 elements", siblings(10001), nullptr, 0},
+               {"text of 64 KiB", value(64 * 1024), text, 64 * 1024},
+               {"text beyond", value(64 * 1024 + 1), nullptr, 0},
+               {"tag of 64 KiB", tag(64 * 1024), name, 64 * 1024 - 1},  // "<" and the name
+               {"tag beyond", tag(64 * 1024 + 1), nullptr, 0}};
   for (const auto& c : cases) {
     TGmXML doc;
-    if (c.refused) {
+    if (c.measure == nullptr) {
       EXPECT_THROW(doc.ReadFromText(c.text), XmlLimitError) << c.label;
     } else {
-      EXPECT_NO_THROW(doc.ReadFromText(c.text)) << c.label;
+      ASSERT_NO_THROW(doc.ReadFromText(c.text)) << c.label;
+      ASSERT_EQ(doc.TopLevel.Count(), 1) << c.label;
+      EXPECT_EQ(c.measure(doc), c.kept) << c.label;
     }
   }
 }

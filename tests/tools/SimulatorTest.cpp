@@ -64,8 +64,9 @@ TEST(Simulator, UnfinishedGamesStopAtTheTurnLimit) {
   auto o = Options(3, 1, 50);
   o.MaxTurns = 10;
   const auto r = RunSimulation(o);
+  EXPECT_EQ(r.GamesPlayed, 50);
   EXPECT_EQ(r.GamesFinished, 0);
-  for (int t : r.TurnsPerGame) EXPECT_EQ(t, 10);
+  EXPECT_EQ(r.TurnsPerGame, std::vector<int>(50, 10));
 }
 
 TEST(SimulatorProgram, ReportsAndRejectsBadArguments) {

@@ -555,7 +555,11 @@ class MainWindowTest : public QObject {
     driver.Expect(ClickBox(QMessageBox::No));  // the resumed move may end on a company
     auto w = MakeWindow(QStringLiteral(QUILLBURY_BIN_DIR), file);
     w->show();
-    QTest::qWait(400);
+    // The saved move goes on: from square 40 with 5 squares left it passes square 1 (the salary
+    // of 300,000, no loan) and ends on square 3, whose company is declined.
+    QTRY_COMPARE(w->Game().State().Players[0].CurrentPosition, 3);
+    QTRY_VERIFY(driver.handlers.empty());
+    QCOMPARE(w->Game().State().Players[0].Money, 5000000 + 300000);
     QCOMPARE(driver.newGameDialogs, 0);
     QCOMPARE(w->CurrentFile(), file.toStdString());
     QCOMPARE(w->Game().State().PlayerCount(), 3);
@@ -597,6 +601,31 @@ class MainWindowTest : public QObject {
     w->ShowRules();
     QVERIFY(w->Rules()->RulesView()->toPlainText().contains(QStringLiteral("Sådan spiller man")));
     QCOMPARE(ReadRegString(kSettingsKey, QStringLiteral("Language")), QStringLiteral("da.lang"));
+    // The whole window follows: a button, a menu, a toolbar action, every status panel.
+    const auto firstMenu = [&w] {
+      for (QWidget* child : w->findChildren<QWidget*>()) {
+        if (child->inherits("QMenuBar")) return child->actions().first()->text();
+      }
+      return QString();
+    };
+    const auto panelTexts = [&w](int k) {
+      QStringList texts;
+      for (const QLabel* label : w->Panel(k).findChildren<QLabel*>()) texts << label->text();
+      return texts;
+    };
+    QCOMPARE(w->RollButton()->text(), QStringLiteral("Slå"));
+    QCOMPARE(firstMenu(), QStringLiteral("&Filer"));
+    QCOMPARE(w->LoanAction()->text(), QStringLiteral("Lån penge"));
+    for (int k = 0; k < 3; ++k) {
+      QVERIFY(panelTexts(k).contains(QStringLiteral("Kontanter")));
+      QVERIFY(panelTexts(k).contains(QStringLiteral("I alt")));
+      QVERIFY(!panelTexts(k).contains(QStringLiteral("Cash")));
+    }
+    w->ChooseLanguage();  // and back
+    QCOMPARE(w->RollButton()->text(), QStringLiteral("Roll"));
+    QCOMPARE(firstMenu(), QStringLiteral("&File"));
+    QCOMPARE(w->LoanAction()->text(), QStringLiteral("Loan money"));
+    QVERIFY(panelTexts(0).contains(QStringLiteral("Cash")));
   }
 
   void wallOfFameShowsTheStoredScore() {
@@ -833,7 +862,10 @@ class MainWindowTest : public QObject {
       auto still = [&] {
         position = w->Game().State().Players[1].CurrentPosition;
         w->Game().MutableState().Players[0].Money += 1000;  // the refresh would show it
-        QTest::qWait(500);                                  // longer than a step of the walk
+        // Every tick of the game's timers, arriving now, changes nothing.
+        w->ComputerTurnTick();
+        w->StepWalk();
+        w->RefreshStatus();
         rollOff = !w->RollButton()->isEnabled() && !w->LoanAction()->isEnabled();
         cashShown = annCash->text();
       };
@@ -1595,19 +1627,50 @@ class MainWindowTest : public QObject {
     QCOMPARE(played.size(), shown.size());
   }
 
-  // The money actions, the log and the statistics answer their keys.
+  // Ctrl+1 to Ctrl+6 start the six money actions in toolbar order; the log and the statistics
+  // answer their keys.
   void everyCommandAnswersItsKey() {
     ModalDriver driver;
     auto w = StartedWindow();
     w->Game().MutableState().Players[0].Loan = 1000;  // so that Pay back asks
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    for (int i = 0; i < 6; ++i) {
-      QApplication::setActiveWindow(w.get());
-      const int before = driver.prompts;
-      QTest::keyClick(w.get(), static_cast<Qt::Key>(Qt::Key_1 + i), Qt::ControlModifier);
-      QTRY_VERIFY2(driver.prompts > before, qPrintable(QString::number(i + 1)));
+    QWidget* toolBar = nullptr;
+    for (QWidget* child : w->findChildren<QWidget*>()) {
+      if (child->inherits("QToolBar")) toolBar = child;
     }
+    QVERIFY(toolBar != nullptr);
+    std::vector<int> started;  // how often each tool, in toolbar order, was started
+    for (QAction* a : toolBar->actions()) {
+      if (a->isSeparator()) continue;
+      const std::size_t k = started.size();
+      started.push_back(0);
+      connect(a, &QAction::triggered, w.get(), [&started, k] { ++started[k]; });
+    }
+    QCOMPARE(started.size(), std::size_t{6});
+    // The first question of Build, Buy company, Loan, Pay back, Sell company and Sell building.
+    const QString ground = QStringLiteral("Ground number (a number between 1 and 28)");
+    const QStringList expected = {ground,
+                                  QStringLiteral("Type the number of the ground you wish to buy"),
+                                  QStringLiteral("Type the amount you wish to loan"),
+                                  QStringLiteral("Type the amount you wish to pay back"),
+                                  ground,
+                                  ground};
+    QStringList asked;
+    for (int i = 0; i < 6; ++i) {
+      driver.Expect([&asked](QWidget* d) {
+        asked << static_cast<QInputDialog*>(d)->labelText();
+        static_cast<QDialog*>(d)->reject();
+      });
+      QApplication::setActiveWindow(w.get());
+      QTest::keyClick(w.get(), static_cast<Qt::Key>(Qt::Key_1 + i), Qt::ControlModifier);
+      QTRY_COMPARE(asked.size(), i + 1);
+      for (int k = 0; k < 6; ++k) {
+        QVERIFY2(started[static_cast<std::size_t>(k)] == (k <= i ? 1 : 0),
+                 qPrintable(QStringLiteral("Ctrl+%1 and tool %2").arg(i + 1).arg(k + 1)));
+      }
+    }
+    QCOMPARE(asked, expected);
     QApplication::setActiveWindow(w.get());
     QTest::keyClick(w.get(), Qt::Key_G, Qt::ControlModifier);
     QTRY_VERIFY(w->GameLog() != nullptr && w->GameLog()->isVisible());

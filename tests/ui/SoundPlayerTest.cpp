@@ -16,6 +16,8 @@
 
 #include <unistd.h>
 
+#include "tests/TestFolder.h"
+
 namespace quillbury::ui {
 namespace {
 
@@ -147,12 +149,7 @@ class FakeOutput final : public SoundOutput {
 
 class SoundPlayerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("quillbury-sound-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = quillbury::testing::FreshTestFolder("quillbury-sound-"); }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::unique_ptr<SoundPlayer> MakePlayer(std::chrono::milliseconds idleClose = 1h) {
