@@ -1137,12 +1137,12 @@ class MainWindowTest : public QObject {
       QVERIFY2(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width(),
                qPrintable(shown));
     }
+    // Ann's owner colour is blue and Bob's yellow: the game stores them as 0x00BBGGRR.
+    const QString owners[] = {QStringLiteral("#0000ff"), QStringLiteral("#ffff00")};
     for (int p = 0; p < 2; ++p) {
       QVERIFY(w->Panel(p).OwnerFrame()->isVisible());
-      const QColor owner(game.Players[static_cast<std::size_t>(p)].Color & 0xFF,
-                         (game.Players[static_cast<std::size_t>(p)].Color >> 8) & 0xFF,
-                         (game.Players[static_cast<std::size_t>(p)].Color >> 16) & 0xFF);
-      QVERIFY(w->Panel(p).OwnerFrame()->styleSheet().contains(owner.name()));
+      QVERIFY2(w->Panel(p).OwnerFrame()->styleSheet().contains(owners[p]),
+               qPrintable(w->Panel(p).OwnerFrame()->styleSheet()));
     }
     QVERIFY(!w->Panel(2).OwnerFrame()->isVisible());
   }
@@ -1237,8 +1237,7 @@ class MainWindowTest : public QObject {
     const auto* first = static_cast<QLineSeries*>(w->Statistics()->Chart()->series()[0]);
     QCOMPARE(first->name(), QString::fromStdString(game.Players[0].Name));
     QCOMPARE(first->pen().color(),
-             QColor(game.Players[0].Color & 0xFF, (game.Players[0].Color >> 8) & 0xFF,
-                    (game.Players[0].Color >> 16) & 0xFF));
+             QColor(0, 0, 255));  // the first player's owner colour, blue
     QCOMPARE(first->at(0).y(), 5.0);  // million
     QVERIFY(rollOnce());
     QCOMPARE(points(), (QList<int>{4, 4, 4}));
