@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/ComputerPlayers.h"
 #include "core/GameRules.h"
 #include "core/HeadlessDriver.h"
 #include "core/StatusPresenter.h"
-#include "core/StrongComputer.h"
 #include "tools/ProgramDir.h"
 #include "tools/Simulator.h"
 
@@ -33,7 +33,8 @@ class NoView final : public quillbury::StatusView {
 void BM_StatusRefreshThreePlayers(benchmark::State& state) {
   quillbury::SilentDialogs dialogs;
   quillbury::SeededRandom random(1);
-  quillbury::GameRules rules(dialogs, random);
+  quillbury::ComputerPlayers computers;
+  quillbury::GameRules rules(dialogs, random, computers);
   NoView view;
   quillbury::StatusPresenter presenter(view);
   rules.Settings().AppDir = quillbury::ProgramDir();
@@ -76,10 +77,9 @@ void BM_StrongDecisions(benchmark::State& state) {
   for (auto _ : state) {
     quillbury::SilentDialogs dialogs;
     quillbury::SeededRandom random(11);
-    quillbury::GameRules rules(dialogs, random);
+    quillbury::ComputerPlayers computers(7, static_cast<int>(state.range(0)));
+    quillbury::GameRules rules(dialogs, random, computers);
     rules.Settings().AppDir = quillbury::ProgramDir();
-    quillbury::StrongComputer strong(7, static_cast<int>(state.range(0)));
-    rules.SetSeat(quillbury::SeatKind::StrongComputer, strong);
     for (int game = 0; game < 20; ++game) {
       dialogs.gameOver = false;
       rules.NewGame(3);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/ComputerPlayers.h"
 #include "core/GroundDatabase.h"
 #include "localisation/IniFile.h"
 #include "net/GameClient.h"
@@ -42,7 +43,8 @@ void BM_DecisionRoundTrip(benchmark::State& state) {
   for (auto _ : state) {
     SilentDialogs dialogs;
     SeededRandom random(1);
-    GameRules rules(dialogs, random);
+    ComputerPlayers computers;
+    GameRules rules(dialogs, random, computers);
     rules.Settings().AppDir = ProgramDir();
     NewGameChoice choice;
     choice.Seats[0] = {"Ann", 50000000, false};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/GameRules.h"
+#include "core/ComputerPlayers.h"
 #include "core/GroundDatabase.h"
 #include "persistence/GameFile.h"
 #include "tools/ProgramDir.h"
@@ -14,7 +15,7 @@
 namespace {
 
 struct Game {
-  Game() : rules(dialogs, random) {
+  Game() : rules(dialogs, random, computers) {
     rules.Settings().AppDir = quillbury::ProgramDir();
     rules.NewGame(3);
     quillbury::GameState& game = rules.MutableState();
@@ -30,6 +31,7 @@ struct Game {
   ~Game() { std::filesystem::remove(path); }
   quillbury::SilentDialogs dialogs;
   quillbury::SeededRandom random{1};
+  quillbury::ComputerPlayers computers;
   quillbury::GameRules rules;
   std::string path;
 };

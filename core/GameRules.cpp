@@ -3,18 +3,15 @@
 #include <algorithm>
 
 #include "core/GroundDatabase.h"
-#include "core/StrongComputer.h"
 
 namespace quillbury {
 
-GameRules::GameRules(GameDialogs& dialogs, RandomSource& random, std::uint64_t thinkSeed)
+GameRules::GameRules(GameDialogs& dialogs, RandomSource& random, ComputerSeats& computers)
     : dialogs_(dialogs),
       random_(random),
       personSeat_(dialogs, &settings_.LanguageFile),
-      strongComputer_(std::make_unique<StrongComputer>(thinkSeed)),
-      personSeatInUse_(&personSeat_),
-      computerSeatInUse_(&classicComputer_),
-      strongSeatInUse_(strongComputer_.get()) {}
+      computers_(computers),
+      personSeatInUse_(&personSeat_) {}
 
 GameRules::~GameRules() = default;
 
@@ -68,20 +65,6 @@ std::uint32_t GameRules::OwnedGrounds(int player) {
   return owned_[static_cast<std::size_t>(player)];
 }
 
-void GameRules::SetSeat(SeatKind kind, Seat& seat) {
-  switch (kind) {
-    case SeatKind::Person:
-      personSeatInUse_ = &seat;
-      break;
-    case SeatKind::Computer:
-      computerSeatInUse_ = &seat;
-      break;
-    case SeatKind::StrongComputer:
-      strongSeatInUse_ = &seat;
-      break;
-  }
-}
-
 void GameRules::SetPlayerSeat(int player, Seat* seat) {
   if (player >= 0 && player < kMaxPlayers) playerSeats_[static_cast<std::size_t>(player)] = seat;
 }
@@ -92,7 +75,7 @@ Seat& GameRules::SeatOf(int player) {
   }
   const Player* p = PlayerAt(player);
   if (p == nullptr || !p->CPU) return *personSeatInUse_;
-  return p->Level == ComputerLevel::Strong ? *strongSeatInUse_ : *computerSeatInUse_;
+  return computers_.For(p->Level);
 }
 
 void GameRules::AddListener(GameListener& listener, EventMask mask) {

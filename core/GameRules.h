@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Board.h"
-#include "core/ClassicComputer.h"
+#include "core/ComputerSeats.h"
 #include "core/GameDialogs.h"
 #include "core/GameEvent.h"
 #include "core/GameRoutines.h"
@@ -41,9 +41,6 @@ struct RuleSettings {
   const IniFile* LanguageFile = nullptr;  // the rent messages; built-in English without one
 };
 
-// Which seat decides for a player.
-enum class SeatKind { Person, Computer, StrongComputer };
-
 // The rules of the game acting on one game state. Every operation of a turn lives here: the
 // roll, each step of a walk, the square's effect, the six finance actions, the refresh with its
 // settlement and end test, and the computer's turn. Choices go to the players' seats, modal
@@ -54,8 +51,8 @@ enum class SeatKind { Person, Computer, StrongComputer };
 // the turn gone.
 class GameRules {
  public:
-  // thinkSeed seeds the Strong computer's look-ahead, which never draws from random.
-  GameRules(GameDialogs& dialogs, RandomSource& random, std::uint64_t thinkSeed = 0);
+  // computers decides for the computer players, by level; it must outlive the rules.
+  GameRules(GameDialogs& dialogs, RandomSource& random, ComputerSeats& computers);
   ~GameRules();
 
   const GameState& State() const { return state_; }
@@ -85,8 +82,8 @@ class GameRules {
   void SetActionsAllowed(bool allowed) { actionsAllowed_ = allowed; }
 
   // --- seats and listeners ---
-  // Replaces the seat that decides for players of a kind; the seat must outlive the rules.
-  void SetSeat(SeatKind kind, Seat& seat);
+  // Replaces the seat that decides for the persons; the seat must outlive the rules.
+  void SetPersonSeat(Seat& seat) { personSeatInUse_ = &seat; }
   Seat& SeatOf(int player);
   // A seat for one player alone (a player at another computer); nullptr: by kind again.
   void SetPlayerSeat(int player, Seat* seat);
@@ -220,11 +217,8 @@ class GameRules {
   GameState state_;
   std::unique_ptr<IniFile> database_;
   PersonSeat personSeat_;
-  ClassicComputer classicComputer_;
-  std::unique_ptr<Seat> strongComputer_;
+  ComputerSeats& computers_;
   Seat* personSeatInUse_;
-  Seat* computerSeatInUse_;
-  Seat* strongSeatInUse_;
   std::array<Seat*, kMaxPlayers> playerSeats_{};
   std::vector<std::pair<GameListener*, EventMask>> listeners_;
   EventMask wanted_ = 0;

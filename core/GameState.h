@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ComputerLevel.h"
+
 namespace quillbury {
 
 // Colours are 0x00BBGGRR values: red in the lowest byte.
@@ -35,8 +37,6 @@ struct Ground {
 
 using GroundList = std::vector<Ground>;
 
-// How a computer player decides; a person has no level.
-enum class ComputerLevel { Classic, Strong };
 
 struct Player {
   std::string Name;

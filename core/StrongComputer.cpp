@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "core/ComputerPlayers.h"
 #include "core/GameRoutines.h"
 #include "core/GameRules.h"
 #include "core/HeadlessDriver.h"
@@ -339,12 +340,30 @@ void StrongComputer::TakeTurn(GameRules& rules) {
   rules.Roll();
 }
 
+namespace {
+
+// The seats of a look-ahead: the strong player thinks with the very computer that looks ahead,
+// every other computer plays at its own level.
+class LookAheadSeats final : public ComputerSeats {
+ public:
+  explicit LookAheadSeats(StrongComputer& self) : self_(self) {}
+  Seat& For(ComputerLevel level) override {
+    return level == ComputerLevel::Strong ? self_ : others_.For(level);
+  }
+
+ private:
+  StrongComputer& self_;
+  ComputerPlayers others_;
+};
+
+}  // namespace
+
 double StrongComputer::Rollout(const GameState& start, int player, const Plan& plan,
                                std::uint64_t seed) {
   SilentDialogs dialogs;  // the end of a game ends the rollout
   SeededRandom dice(seed);
-  GameRules copy(dialogs, dice);
-  copy.SetSeat(SeatKind::StrongComputer, *this);
+  LookAheadSeats seats(*this);
+  GameRules copy(dialogs, dice, seats);
   copy.LoadGame(start);
   Carry(copy, plan);
   copy.Roll();

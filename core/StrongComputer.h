@@ -25,10 +25,8 @@ namespace quillbury {
 // through the finance actions a person has, so every step it takes is told like a person's.
 class StrongComputer final : public Seat {
  public:
-  // The default think budget of the window: rollouts per variant of a plan.
-  static constexpr int kDefaultThink = 64;
-
-  explicit StrongComputer(std::uint64_t thinkSeed, int think = kDefaultThink);
+  // think: rollouts per variant of a plan.
+  StrongComputer(std::uint64_t thinkSeed, int think);
 
   bool WantsToBuy(const GameState& game, int player, int ground) override;
   bool WantsToBribe(const GameState&, int) override { return false; }

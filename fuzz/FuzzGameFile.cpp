@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/ComputerPlayers.h"
 #include "core/GameRules.h"
 #include "core/GroundDatabase.h"
 #include "core/HeadlessDriver.h"
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!loaded) return 0;
   quillbury::SilentDialogs dialogs;
   quillbury::SeededRandom random(size);
-  quillbury::GameRules rules(dialogs, random);
+  quillbury::ComputerPlayers computers;
+  quillbury::GameRules rules(dialogs, random, computers);
   rules.LoadGame(std::move(*loaded));
   for (auto& p : rules.MutableState().Players) p.CPU = true;
   // A loaded move may still be under way; a hostile file may hold walks that never end.

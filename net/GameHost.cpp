@@ -53,18 +53,18 @@ bool AppliedByTheJoined(EventType type) {
 }  // namespace
 
 void RemoteSeat::TakeTurn(GameRules& rules) {
-  if (standIn) classic_.TakeTurn(rules);
+  if (standIn) classic_->TakeTurn(rules);
 }
 
 bool RemoteSeat::WantsToBuy(const GameState& game, int player, int ground) {
   const auto answer = host_.Ask(player_, {{QStringLiteral("question"), QStringLiteral("buy")},
                                           {QStringLiteral("ground"), ground}});
-  return answer ? answer->toBool() : classic_.WantsToBuy(game, player, ground);
+  return answer ? answer->toBool() : classic_->WantsToBuy(game, player, ground);
 }
 
 bool RemoteSeat::WantsToBribe(const GameState& game, int player) {
   const auto answer = host_.Ask(player_, {{QStringLiteral("question"), QStringLiteral("bribe")}});
-  return answer ? answer->toBool() : classic_.WantsToBribe(game, player);
+  return answer ? answer->toBool() : classic_->WantsToBribe(game, player);
 }
 
 NumberAnswer RemoteSeat::ChooseNumber(NumberQuestion question, const GameState& game, int player,
@@ -73,7 +73,7 @@ NumberAnswer RemoteSeat::ChooseNumber(NumberQuestion question, const GameState& 
                   {QStringLiteral("which"), static_cast<int>(question)}};
   if (suggested) ask.insert(QStringLiteral("suggested"), *suggested);
   const auto answer = host_.Ask(player_, ask);
-  if (!answer) return classic_.ChooseNumber(question, game, player, suggested);
+  if (!answer) return classic_->ChooseNumber(question, game, player, suggested);
   if (!answer->isObject()) return NumberAnswer::Nothing();
   const QJsonObject a = answer->toObject();
   const int given = a.value(QStringLiteral("given")).toInt(0);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/ComputerPlayers.h"
 #include "core/GameRules.h"
 
 class QWebSocket;
@@ -42,7 +43,8 @@ class RemoteSeat final : public Seat {
  private:
   GameHost& host_;
   int player_;
-  ClassicComputer classic_;
+  // The stand-in for a player who is away: the classic computer.
+  std::unique_ptr<Seat> classic_ = MakeComputerSeat(ComputerLevel::Classic, 0, 0);
 };
 
 // Holds a game for players at other computers. The host's rules are the only ones: the joined

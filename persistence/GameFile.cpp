@@ -110,8 +110,8 @@ std::string BuildGameText(const GameState& game) {
     AddBoolean(node, "CPU", p.CPU);
     AddBoolean(node, "Playing", p.Playing);
     // Only a computer's level other than the classic one is written: older readers skip it.
-    if (p.CPU && p.Level == ComputerLevel::Strong) {
-      node.SubNodes.OpenElement("ComputerLevel").SetValueText("Strong");
+    if (p.CPU && p.Level != ComputerLevel::Classic) {
+      node.SubNodes.OpenElement("ComputerLevel").SetValueText(InfoOf(p.Level).FileName);
       node.SubNodes.CloseElement();
     }
     players.SubNodes.CloseElement();
@@ -211,9 +211,9 @@ std::optional<GameState> ParseGameText(std::string_view text, const GroundList& 
       // Files from before the levels have none: their computers are classic.
       if (const TGmXmlNode* level = node.SubNodes.Find("ComputerLevel")) {
         const std::string value = level->ValueText();
-        Require(value == "Classic" || value == "Strong",
-                "player " + N(id) + " has the computer level \"" + value + "\"");
-        p.Level = value == "Strong" ? ComputerLevel::Strong : ComputerLevel::Classic;
+        const std::optional<ComputerLevel> known = LevelInFile(value);
+        Require(known.has_value(), "player " + N(id) + " has the computer level \"" + value + "\"");
+        p.Level = known.value_or(ComputerLevel::Classic);
       }
       p.Playing = Boolean(node, "Playing");
       Require(p.Jail >= 0, "player " + N(id) + " has a jail sentence of " + N(p.Jail));

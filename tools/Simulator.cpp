@@ -6,6 +6,7 @@
 #include <numeric>
 #include <sstream>
 
+#include "core/ComputerPlayers.h"
 #include "core/GameRoutines.h"
 #include "core/HeadlessDriver.h"
 #include "localisation/TextEncoding.h"
@@ -60,9 +61,7 @@ void CheckInvariants(const GameState& g, int game, int turn, std::vector<std::st
   }
 }
 
-const char* LevelName(ComputerLevel level) {
-  return level == ComputerLevel::Strong ? "strong" : "classic";
-}
+const char* LevelName(ComputerLevel level) { return InfoOf(level).Name; }
 
 double Median(std::vector<int> values) {
   if (values.empty()) return 0;
@@ -78,10 +77,9 @@ SimulatorReport RunSimulation(const SimulatorOptions& options,
   SimulatorReport report;
   SilentDialogs dialogs;
   SeededRandom random(options.Seed);
-  GameRules rules(dialogs, random);
   // Its own generator, derived from the seed: thinking never changes the game's dice.
-  StrongComputer strong(options.Seed * 0x9E3779B97F4A7C15ULL + 1, options.Think);
-  rules.SetSeat(SeatKind::StrongComputer, strong);
+  ComputerPlayers computers(options.Seed * 0x9E3779B97F4A7C15ULL + 1, options.Think);
+  GameRules rules(dialogs, random, computers);
   SimulatorListener listener(events);
   // Without a stream the simulator only needs to know who won.
   rules.AddListener(listener, events != nullptr

@@ -8,8 +8,8 @@
 
 #include <ostream>
 
+#include "core/ComputerPlayers.h"
 #include "core/GameRules.h"
-#include "core/StrongComputer.h"
 
 namespace quillbury {
 
@@ -23,7 +23,7 @@ struct SimulatorOptions {
   std::string From;    // the saved game played on from, if any
   // Each seat's computer level; empty: every seat classic (or, from a file, the file's levels).
   std::vector<ComputerLevel> Levels;
-  int Think = StrongComputer::kDefaultThink;  // the strong computer's rollouts per variant
+  int Think = kDefaultThink;  // the strong computer's rollouts per variant
 };
 
 // A position to play on from, as a saved game holds it.

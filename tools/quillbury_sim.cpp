@@ -94,13 +94,11 @@ int main(int argc, char** argv) {
         const std::size_t comma = v.find(',', start);
         const std::string level =
             v.substr(start, comma == std::string::npos ? comma : comma - start);
-        if (level == "classic") {
-          options.Levels.push_back(quillbury::ComputerLevel::Classic);
-        } else if (level == "strong") {
-          options.Levels.push_back(quillbury::ComputerLevel::Strong);
-        } else {
+        const auto named = quillbury::LevelNamed(level);
+        if (!named) {
           return Fail("--levels takes classic or strong for each seat, not '" + level + "'");
         }
+        options.Levels.push_back(*named);
         if (comma == std::string::npos) break;
         start = comma + 1;
       }

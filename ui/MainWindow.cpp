@@ -18,6 +18,7 @@
 #include <random>
 #include <utility>
 
+#include "core/ComputerPlayers.h"
 #include "core/GameRoutines.h"
 #include "core/GroundDatabase.h"
 #include "localisation/LanguageTexts.h"
@@ -124,11 +125,11 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
     AddToLog(game_->State().CurrentPlayer, message);
     notificationLabel->setText(message);
   };
-  game_ = std::make_unique<GameRules>(*netDialogs_,
-                                      options.Random != nullptr ? *options.Random : *random_,
-                                      // The strong computer thinks with its own draws: a seeded
-                                      // game stays the same game.
-                                      options.Seed ? *options.Seed : std::random_device{}());
+  // The strong computer thinks with its own draws: a seeded game stays the same game.
+  computers_ =
+      std::make_unique<ComputerPlayers>(options.Seed ? *options.Seed : std::random_device{}());
+  game_ = std::make_unique<GameRules>(
+      *netDialogs_, options.Random != nullptr ? *options.Random : *random_, *computers_);
   game_->AddListener(*this);
   presenter_ = std::make_unique<StatusPresenter>(*this);
   art_.SetPixelRatio(devicePixelRatioF());

@@ -281,6 +281,7 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
   int walkPaceMs_ = 400;
   Artwork art_;
   std::unique_ptr<RandomSource> random_;
+  std::unique_ptr<ComputerSeats> computers_;  // before the rules, which use them
   std::unique_ptr<GameRules> game_;
   std::unique_ptr<StatusPresenter> presenter_;
   std::unique_ptr<IniFile> languageFile_;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <typeindex>
+#include <typeinfo>
+
 #include "GameFixture.h"
+#include "core/ComputerPlayers.h"
 
 namespace quillbury {
 namespace {
@@ -115,6 +120,32 @@ TEST_F(ComputerPlayerTest, RepaysThenBuildsThenRolls) {
             (std::vector<EventType>{EventType::LoanRepaid, EventType::Built, EventType::Rolled}));
   EXPECT_EQ(PlayerAt(1).Loan, 0);
   EXPECT_EQ(PlayerAt(1).Money, 400000 - 200000 - 150000);
+}
+
+}  // namespace
+}  // namespace quillbury
+
+namespace quillbury {
+namespace {
+
+// Every level in the table has its own kind of seat from the one factory, and its names read
+// back as that level; a level added to the table without its seat falls back to another's.
+TEST(ComputerLevels, EveryLevelHasItsOwnSeatAndItsNames) {
+  ComputerPlayers computers(1, 0);
+  std::set<std::type_index> kinds;
+  for (std::size_t i = 0; i < kComputerLevels.size(); ++i) {
+    const ComputerLevelInfo& info = kComputerLevels[i];
+    EXPECT_EQ(static_cast<std::size_t>(info.Level), i) << info.Name;
+    Seat& seat = computers.For(info.Level);
+    EXPECT_EQ(&seat, &computers.For(info.Level)) << "one seat per level";
+    kinds.insert(std::type_index(typeid(seat)));
+    EXPECT_EQ(LevelNamed(info.Name), info.Level);
+    EXPECT_EQ(LevelInFile(info.FileName), info.Level);
+  }
+  EXPECT_EQ(kinds.size(), kComputerLevels.size());
+  EXPECT_EQ(LevelNamed("Strong"), std::nullopt);  // the command line's names are lower case
+  EXPECT_EQ(LevelInFile("strong"), std::nullopt);
+  EXPECT_EQ(LevelNamed("expert"), std::nullopt);
 }
 
 }  // namespace

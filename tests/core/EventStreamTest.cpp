@@ -47,7 +47,8 @@ TEST(EventStream, BalancesAddUpFromTheEventsThroughWholeGames) {
   for (int players : {2, 3}) {
     SilentDialogs dialogs;
     SeededRandom random(static_cast<std::uint64_t>(40 + players));
-    GameRules rules(dialogs, random);
+    ComputerPlayers computers;
+    GameRules rules(dialogs, random, computers);
     rules.Settings().AppDir = testing::TestAppDir();
     BalanceBook book(rules);
     rules.AddListener(book);
@@ -75,7 +76,8 @@ TEST(EventStream, BalancesAddUpFromTheEventsThroughWholeGames) {
 TEST(EventStream, SaturatedPaymentsTellWhatWasApplied) {
   testing::FakeDialogs dialogs;
   testing::ScriptedRandom random;
-  GameRules rules(dialogs, random);
+  ComputerPlayers computers;
+  GameRules rules(dialogs, random, computers);
   rules.Settings().AppDir = testing::TestAppDir();
   testing::EventLog log;
   rules.AddListener(log);

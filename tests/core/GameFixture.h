@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ComputerPlayers.h"
 #include "core/GameRoutines.h"
 #include "core/GameRules.h"
 #include "core/GroundDatabase.h"
@@ -121,7 +122,7 @@ inline std::string TestAppDir() { return std::string(QUILLBURY_TEST_DATA) + "/co
 // Rules on the test database (ground N costs N x 100,000) with a fresh game.
 class GameTest : public ::testing::Test {
  protected:
-  GameTest() : rules(dialogs, random), game(rules.MutableState()) {
+  GameTest() : rules(dialogs, random, computers), game(rules.MutableState()) {
     rules.Settings().AppDir = TestAppDir();
     rules.AddListener(events);
   }
@@ -160,6 +161,7 @@ class GameTest : public ::testing::Test {
   FakeDialogs dialogs;
   ScriptedRandom random;
   EventLog events;
+  ComputerPlayers computers;
   GameRules rules;
   GameState& game;  // the rules' game, replaced in place by every new game and load
 };

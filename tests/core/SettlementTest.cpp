@@ -210,7 +210,7 @@ TEST_F(SettlementTest, LastTwoBrokeTogetherEndTheGameWithNobodyWinning) {
 }
 
 TEST_F(SettlementTest, NothingEndsBeforeTheFirstGame) {
-  GameRules fresh(dialogs, random);
+  GameRules fresh(dialogs, random, computers);
   fresh.Settings().AppDir = testing::TestAppDir();
   fresh.SetUpPlaceholderGame();
   EXPECT_FALSE(fresh.HasGame());

@@ -11,6 +11,7 @@
 #include <memory>
 #include <tuple>
 
+#include "core/ComputerPlayers.h"
 #include "core/GroundDatabase.h"
 #include "localisation/IniFile.h"
 #include "net/GameClient.h"
@@ -77,7 +78,7 @@ NewGameChoice Choice() {
 struct HostedGame {
   explicit HostedGame(unsigned seed, const NewGameChoice& choice = Choice(),
                       GameDialogs* shown = nullptr)
-      : random(seed), rules(shown != nullptr ? *shown : dialogs, random) {
+      : random(seed), rules(shown != nullptr ? *shown : dialogs, random, computers) {
     rules.Settings().AppDir = AppDir();
     rules.StartNewGame(choice);
     host = std::make_unique<GameHost>(rules);
@@ -87,6 +88,7 @@ struct HostedGame {
   const GroundList grounds = FreshGrounds(IniFile(AppDir() + "database.dat"));
   SilentDialogs dialogs;
   SeededRandom random;
+  ComputerPlayers computers;
   GameRules rules;
   std::unique_ptr<GameHost> host;
   bool listening = false;
@@ -141,10 +143,11 @@ TEST(NetworkGame, JoinedPlayersSeeTheHostsGameAndItEqualsTheSameGameAtOneScreen)
   {
     SilentDialogs dialogs;
     SeededRandom random(17);
-    GameRules rules(dialogs, random);
+    ComputerPlayers computers;
+    GameRules rules(dialogs, random, computers);
     rules.Settings().AppDir = AppDir();
     SimplePlayer person;
-    rules.SetSeat(SeatKind::Person, person);
+    rules.SetPersonSeat(person);
     FinalState final(rules);
     rules.AddListener(final);
     rules.StartNewGame(Choice());

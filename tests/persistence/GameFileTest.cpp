@@ -55,13 +55,14 @@ class GameFileTest : public testing::GameTest {
 
   // A second session, as a later run of the program that loads the file.
   struct Other {
-    Other() : rules(dialogs, random) {
+    Other() : rules(dialogs, random, computers) {
       rules.Settings().AppDir = testing::TestAppDir();
       rules.AddListener(events);
     }
     testing::FakeDialogs dialogs;
     testing::ScriptedRandom random;
     testing::EventLog events;
+    ComputerPlayers computers;
     GameRules rules;
   };
 

@@ -30,6 +30,7 @@
 #include <deque>
 #include <functional>
 
+#include "core/ComputerPlayers.h"
 #include "core/GroundDatabase.h"
 #include "core/HeadlessDriver.h"
 #include "core/Random.h"
@@ -1596,7 +1597,8 @@ class MainWindowTest : public QObject {
 
     SilentDialogs dialogs;
     SeededRandom dice(kSeed);
-    GameRules rules(dialogs, dice, kSeed);
+    ComputerPlayers computers(kSeed);
+    GameRules rules(dialogs, dice, computers);
     rules.Settings().AppDir = QStringLiteral(QUILLBURY_BIN_DIR).toStdString();
     rules.Settings().Animation = true;
     Recorder headless;
