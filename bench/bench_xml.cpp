@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "persistence/GmXml.h"
+#include "persistence/XmlDocument.h"
 
 namespace quillbury {
 namespace {
@@ -44,7 +44,7 @@ std::string PlayersText(std::size_t bytes) {
 void Read(benchmark::State& state, std::string (*make)(std::size_t)) {
   const std::string text = make(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    TGmXML doc;
+    XmlDocument doc;
     doc.ReadFromText(text);
     benchmark::DoNotOptimize(doc.TopLevel.First());
   }

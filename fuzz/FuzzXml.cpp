@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "persistence/GmXml.h"
+#include "persistence/XmlDocument.h"
 
-using quillbury::TGmXML;
-using quillbury::TGmXmlNode;
+using quillbury::XmlDocument;
 using quillbury::XmlError;
+using quillbury::XmlNode;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TGmXML doc;
+  XmlDocument doc;
   try {
     doc.ReadFromText(std::string_view(reinterpret_cast<const char*>(data), size));
   } catch (const XmlError&) {
@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // Walk without recursion; the tree may be as deep as the input is long.
-  std::vector<const TGmXmlNode*> pending;
+  std::vector<const XmlNode*> pending;
   for (const auto& item : doc.TopLevel.Items) pending.push_back(item.get());
   while (!pending.empty()) {
-    const TGmXmlNode* node = pending.back();
+    const XmlNode* node = pending.back();
     pending.pop_back();
     (void)node->ValueDecoded();
     try {

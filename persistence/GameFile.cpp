@@ -11,7 +11,7 @@
 #include "localisation/RegularFile.h"
 #include "persistence/AtomicFile.h"
 #include "persistence/GameText.h"
-#include "persistence/GmXml.h"
+#include "persistence/XmlDocument.h"
 
 namespace quillbury {
 namespace {
@@ -23,32 +23,32 @@ struct BadGame : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-void AddInteger(TGmXmlNode& parent, const char* name, std::int32_t value) {
+void AddInteger(XmlNode& parent, const char* name, std::int32_t value) {
   parent.SubNodes.OpenElement(name).SetValueInteger(value);
   parent.SubNodes.CloseElement();
 }
 
-void AddBoolean(TGmXmlNode& parent, const char* name, bool value) {
+void AddBoolean(XmlNode& parent, const char* name, bool value) {
   parent.SubNodes.OpenElement(name).SetValueBoolean(value);
   parent.SubNodes.CloseElement();
 }
 
 // Free text (names, goods) goes in a form that brings every byte back on reading.
-void AddText(TGmXmlNode& parent, const char* name, const std::string& value) {
+void AddText(XmlNode& parent, const char* name, const std::string& value) {
   parent.SubNodes.OpenElement(name).Value = EncodeGameText(value);
   parent.SubNodes.CloseElement();
 }
 
-const TGmXmlNode& Need(const TGmXmlNode& parent, const char* name) {
-  const TGmXmlNode* node = parent.SubNodes.Find(name);
+const XmlNode& Need(const XmlNode& parent, const char* name) {
+  const XmlNode* node = parent.SubNodes.Find(name);
   if (node == nullptr) {
     throw BadGame(std::string("element ") + name + " is missing under " + parent.Name);
   }
   return *node;
 }
 
-std::int32_t Integer(const TGmXmlNode& parent, const char* name) {
-  const TGmXmlNode& node = Need(parent, name);
+std::int32_t Integer(const XmlNode& parent, const char* name) {
+  const XmlNode& node = Need(parent, name);
   try {
     return node.ValueInteger();
   } catch (const XmlError&) {
@@ -57,8 +57,8 @@ std::int32_t Integer(const TGmXmlNode& parent, const char* name) {
   }
 }
 
-bool Boolean(const TGmXmlNode& parent, const char* name) {
-  const TGmXmlNode& node = Need(parent, name);
+bool Boolean(const XmlNode& parent, const char* name) {
+  const XmlNode& node = Need(parent, name);
   try {
     return node.ValueBoolean();
   } catch (const XmlError&) {
@@ -71,7 +71,7 @@ void Require(bool ok, const std::string& what) {
   if (!ok) throw BadGame(what);
 }
 
-std::string Text(const TGmXmlNode& parent, const char* name) {
+std::string Text(const XmlNode& parent, const char* name) {
   std::string text = DecodeGameText(Need(parent, name).ValueText());
   if (text.size() > kMaxGameTextBytes) {
     throw BadGame(std::string("element ") + name + " holds a text of " +
@@ -86,9 +86,9 @@ std::string N(std::int64_t v) { return std::to_string(v); }
 }  // namespace
 
 std::string BuildGameText(const GameState& game) {
-  TGmXML doc;
+  XmlDocument doc;
   doc.IncludeHeader = false;
-  TGmXmlNode& root = doc.TopLevel.OpenElement("QuillburyGame");
+  XmlNode& root = doc.TopLevel.OpenElement("QuillburyGame");
   root.SubNodes.OpenElement("GameVersion").SetValueText(kGameVersion);
   root.SubNodes.CloseElement();
   AddInteger(root, "CurrentPlayerID", game.CurrentPlayer);
@@ -96,10 +96,10 @@ std::string BuildGameText(const GameState& game) {
   AddInteger(root, "Left", game.StepsLeft);
   AddInteger(root, "Die1", game.Die1);
   AddInteger(root, "Die2", game.Die2);
-  TGmXmlNode& players = root.SubNodes.OpenElement("Players");
+  XmlNode& players = root.SubNodes.OpenElement("Players");
   for (std::size_t i = 0; i < game.Players.size(); ++i) {
     const Player& p = game.Players[i];
-    TGmXmlNode& node = players.SubNodes.OpenElement("Player");
+    XmlNode& node = players.SubNodes.OpenElement("Player");
     AddInteger(node, "ID", static_cast<std::int32_t>(i));
     AddText(node, "Name", p.Name);
     AddInteger(node, "Money", p.Money);
@@ -117,10 +117,10 @@ std::string BuildGameText(const GameState& game) {
     players.SubNodes.CloseElement();
   }
   root.SubNodes.CloseElement();
-  TGmXmlNode& grounds = root.SubNodes.OpenElement("Grounds");
+  XmlNode& grounds = root.SubNodes.OpenElement("Grounds");
   for (std::size_t i = 0; i < game.Grounds.size(); ++i) {
     const Ground& g = game.Grounds[i];
-    TGmXmlNode& node = grounds.SubNodes.OpenElement("Ground");
+    XmlNode& node = grounds.SubNodes.OpenElement("Ground");
     AddInteger(node, "ID", static_cast<std::int32_t>(i));
     AddInteger(node, "Owner", g.Owner);
     AddInteger(node, "House", g.House);
@@ -174,11 +174,11 @@ bool WriteGameFile(const GameState& game, const std::string& path, std::string* 
 std::optional<GameState> ParseGameText(std::string_view text, const GroundList& freshGrounds,
                                        std::string* error) {
   try {
-    TGmXML doc;
+    XmlDocument doc;
     doc.ReadFromText(text);
-    const TGmXmlNode* root = doc.TopLevel.First();
+    const XmlNode* root = doc.TopLevel.First();
     Require(root != nullptr, "the file holds no element");
-    const TGmXmlNode& players = Need(*root, "Players");
+    const XmlNode& players = Need(*root, "Players");
     const int n = players.SubNodes.Count();
     Require(n == 2 || n == 3, "a game has 2 or 3 players, the file has " + N(n));
 
@@ -196,7 +196,7 @@ std::optional<GameState> ParseGameText(std::string_view text, const GroundList& 
 
     std::set<std::int32_t> seen;
     for (int i = 0; i < n; ++i) {
-      const TGmXmlNode& node = players.SubNodes.Item(i);
+      const XmlNode& node = players.SubNodes.Item(i);
       const std::int32_t id = Integer(node, "ID");
       Require(id >= 0 && id < n, "player ID " + N(id) + " is outside 0.." + N(n - 1));
       Require(seen.insert(id).second, "player ID " + N(id) + " occurs twice");
@@ -209,7 +209,7 @@ std::optional<GameState> ParseGameText(std::string_view text, const GroundList& 
       p.CurrentPosition = Integer(node, "CurrentPosition");
       p.CPU = Boolean(node, "CPU");
       // Files from before the levels have none: their computers are classic.
-      if (const TGmXmlNode* level = node.SubNodes.Find("ComputerLevel")) {
+      if (const XmlNode* level = node.SubNodes.Find("ComputerLevel")) {
         const std::string value = level->ValueText();
         const std::optional<ComputerLevel> known = LevelInFile(value);
         Require(known.has_value(), "player " + N(id) + " has the computer level \"" + value + "\"");
@@ -225,10 +225,10 @@ std::optional<GameState> ParseGameText(std::string_view text, const GroundList& 
     static const std::int32_t kColours[kMaxPlayers] = {kBlue, kYellow, kRed};
     for (int i = 0; i < n; ++i) loaded.Players[static_cast<std::size_t>(i)].Color = kColours[i];
 
-    const TGmXmlNode& grounds = Need(*root, "Grounds");
+    const XmlNode& grounds = Need(*root, "Grounds");
     std::set<std::int32_t> seenGrounds;
     for (int i = 0; i < grounds.SubNodes.Count(); ++i) {
-      const TGmXmlNode& node = grounds.SubNodes.Item(i);
+      const XmlNode& node = grounds.SubNodes.Item(i);
       const std::int32_t id = Integer(node, "ID");
       Require(id >= 0 && id < kGroundCount, "ground ID " + N(id) + " is outside 0..27");
       Require(seenGrounds.insert(id).second, "ground ID " + N(id) + " occurs twice");

@@ -31,7 +31,7 @@ bool WriteGameFile(const GameState& game, const std::string& path, std::string* 
 // *error, when the text is not a saved game or holds a value the game cannot play with (player
 // count, IDs, owners, levels, positions, dice, squares left to walk, a negative jail sentence,
 // salary, loan or casino counter, a name or goods text over kMaxGameTextBytes), or is larger than
-// any saved game (see TGmXML's reading limits).
+// any saved game (see XmlDocument's reading limits).
 std::optional<GameState> ParseGameText(std::string_view text, const GroundList& freshGrounds,
                                        std::string* error = nullptr);
 

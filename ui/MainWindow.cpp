@@ -123,7 +123,7 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
   netDialogs_->ShowWithoutWaiting = [this](const std::string& text) {
     const QString message = FromGame(text);
     AddToLog(game_->State().CurrentPlayer, message);
-    notificationLabel->setText(message);
+    notificationLabel_->setText(message);
   };
   // The strong computer thinks with its own draws: a seeded game stays the same game.
   computers_ =
@@ -138,33 +138,33 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
   setFont(PixelFont(11));
   setWindowIcon(QIcon(art_.Picture(QStringLiteral("app-icon"), QSize(64, 64))));
 
-  walkTimer = new QTimer(this);
-  walkTimer->setInterval(walkPaceMs_);
-  refreshTimer = new QTimer(this);
-  refreshTimer->setInterval(10);
-  computerTimer = new QTimer(this);
-  computerTimer->setInterval(10);
-  startupNewGameTimer = new QTimer(this);
-  startupNewGameTimer->setInterval(250);
-  startupNewGameTimer->setSingleShot(true);
-  closingTimer = new QTimer(this);
-  closingTimer->setInterval(1);
-  closingTimer->setSingleShot(true);
-  connect(walkTimer, &QTimer::timeout, this, &MainWindow::StepWalk);
-  connect(refreshTimer, &QTimer::timeout, this, &MainWindow::RefreshStatus);
-  connect(computerTimer, &QTimer::timeout, this, &MainWindow::ComputerTurnTick);
-  connect(startupNewGameTimer, &QTimer::timeout, this, &MainWindow::StartupNewGameTimer);
-  connect(closingTimer, &QTimer::timeout, this, &MainWindow::ClosingTimer);
-  resumeTimer = new QTimer(this);
-  resumeTimer->setInterval(100);
-  connect(resumeTimer, &QTimer::timeout, this, &MainWindow::Sync);
+  walkTimer_ = new QTimer(this);
+  walkTimer_->setInterval(walkPaceMs_);
+  refreshTimer_ = new QTimer(this);
+  refreshTimer_->setInterval(10);
+  computerTimer_ = new QTimer(this);
+  computerTimer_->setInterval(10);
+  startupNewGameTimer_ = new QTimer(this);
+  startupNewGameTimer_->setInterval(250);
+  startupNewGameTimer_->setSingleShot(true);
+  closingTimer_ = new QTimer(this);
+  closingTimer_->setInterval(1);
+  closingTimer_->setSingleShot(true);
+  connect(walkTimer_, &QTimer::timeout, this, &MainWindow::StepWalk);
+  connect(refreshTimer_, &QTimer::timeout, this, &MainWindow::RefreshStatus);
+  connect(computerTimer_, &QTimer::timeout, this, &MainWindow::ComputerTurnTick);
+  connect(startupNewGameTimer_, &QTimer::timeout, this, &MainWindow::StartupNewGameTimer);
+  connect(closingTimer_, &QTimer::timeout, this, &MainWindow::ClosingTimer);
+  resumeTimer_ = new QTimer(this);
+  resumeTimer_->setInterval(100);
+  connect(resumeTimer_, &QTimer::timeout, this, &MainWindow::Sync);
 
   BuildBoard();
   BuildNetworkBar();
   BuildPanels();
   BuildMenus();
   CentreOnScreen();
-  FormCreate(options);
+  SetUp(options);
 }
 
 void MainWindow::CentreOnScreen() {
@@ -256,26 +256,26 @@ void MainWindow::BuildBoard() {
   board_ = new BoardView(art_, this);
   board_->SetGame(&game_->State());
 
-  notificationFrame = new QFrame(this);
-  notificationFrame->setGeometry(360, 400, 234, 89);
-  notificationFrame->setStyleSheet(
+  notificationFrame_ = new QFrame(this);
+  notificationFrame_->setGeometry(360, 400, 234, 89);
+  notificationFrame_->setStyleSheet(
       QStringLiteral("background: white; border: 1px solid rgb(0, 102, 204);"));
-  notificationLabel =
+  notificationLabel_ =
       PlacedLabel(this, QRect(368, 408, 217, 73), PixelFont(11, true), Qt::black, Qt::AlignCenter);
-  notificationLabel->setWordWrap(true);
+  notificationLabel_->setWordWrap(true);
 
-  rollButton = new QPushButton(QStringLiteral("Roll"), this);
-  rollButton->setGeometry(16, 504, 75, 75);
-  rollButton->setEnabled(false);
-  rollButton->setDefault(true);
+  rollButton_ = new QPushButton(QStringLiteral("Roll"), this);
+  rollButton_->setGeometry(16, 504, 75, 75);
+  rollButton_->setEnabled(false);
+  rollButton_->setDefault(true);
   // Keyboard focus must be plain to see on the dark board.
-  rollButton->setStyleSheet(QStringLiteral(
+  rollButton_->setStyleSheet(QStringLiteral(
       "QPushButton:focus { border: 3px solid rgb(255, 200, 0); border-radius: 4px;"
       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #dde6ee); }"
       "QPushButton:focus:pressed { background: #c8d4e0; }"));
-  connect(rollButton, &QPushButton::clicked, this, &MainWindow::Roll);
+  connect(rollButton_, &QPushButton::clicked, this, &MainWindow::Roll);
 
-  turnCaption = PlacedLabel(this, QRect(200, 530, 10, 20), PixelFont(16, true), Qt::white);
+  turnCaption_ = PlacedLabel(this, QRect(200, 530, 10, 20), PixelFont(16, true), Qt::white);
 }
 
 void MainWindow::BuildPanels() {
@@ -312,26 +312,27 @@ void MainWindow::BuildMenus() {
     return a;
   };
 
-  fileMenu = menuBar_->addMenu(QStringLiteral("&File"));
-  newGameAction = action(fileMenu, QStringLiteral("New Game"), &MainWindow::NewGameCommand);
-  newGameAction->setIcon(icon(8));
-  newGameAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  loadGameAction = action(fileMenu, QStringLiteral("Load Game"), &MainWindow::LoadGameCommand);
-  loadGameAction->setIcon(icon(9));
-  loadGameAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  saveGameAction = action(fileMenu, QStringLiteral("Save Game"), &MainWindow::SaveGameCommand);
-  saveGameAction->setIcon(icon(10));
-  saveGameAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  saveGameAsAction =
-      action(fileMenu, QStringLiteral("Save Game As..."), &MainWindow::SaveGameAsCommand);
-  fileMenu->addSeparator();
-  recentEnd_ = fileMenu->addSeparator();
-  wallOfFameAction = action(fileMenu, QStringLiteral("Wall of fame"), &MainWindow::ShowWallOfFame);
-  wallOfFameAction->setIcon(icon(12));
-  fileMenu->addSeparator();
-  exitAction = action(fileMenu, QStringLiteral("Exit"), &MainWindow::ExitCommand);
-  exitAction->setIcon(icon(11));
-  exitAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+  fileMenu_ = menuBar_->addMenu(QStringLiteral("&File"));
+  newGameAction_ = action(fileMenu_, QStringLiteral("New Game"), &MainWindow::NewGameCommand);
+  newGameAction_->setIcon(icon(8));
+  newGameAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  loadGameAction_ = action(fileMenu_, QStringLiteral("Load Game"), &MainWindow::LoadGameCommand);
+  loadGameAction_->setIcon(icon(9));
+  loadGameAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  saveGameAction_ = action(fileMenu_, QStringLiteral("Save Game"), &MainWindow::SaveGameCommand);
+  saveGameAction_->setIcon(icon(10));
+  saveGameAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  saveGameAsAction_ =
+      action(fileMenu_, QStringLiteral("Save Game As..."), &MainWindow::SaveGameAsCommand);
+  fileMenu_->addSeparator();
+  recentEnd_ = fileMenu_->addSeparator();
+  wallOfFameAction_ =
+      action(fileMenu_, QStringLiteral("Wall of fame"), &MainWindow::ShowWallOfFame);
+  wallOfFameAction_->setIcon(icon(12));
+  fileMenu_->addSeparator();
+  exitAction_ = action(fileMenu_, QStringLiteral("Exit"), &MainWindow::ExitCommand);
+  exitAction_->setIcon(icon(11));
+  exitAction_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
 
   gameMenu_ = menuBar_->addMenu(QStringLiteral("&Game"));
   hostGameAction_ =
@@ -339,36 +340,38 @@ void MainWindow::BuildMenus() {
   joinGameAction_ =
       action(gameMenu_, QStringLiteral("Join network game..."), &MainWindow::JoinGameCommand);
 
-  optionsMenu = menuBar_->addMenu(QStringLiteral("&Options"));
-  soundAction = action(optionsMenu, QStringLiteral("Sound (on/off)"), &MainWindow::ToggleSound);
-  soundAction->setCheckable(true);
-  soundAction->setChecked(true);
-  animationAction =
-      action(optionsMenu, QStringLiteral("Animation (on/off)"), &MainWindow::ToggleAnimation);
-  animationAction->setCheckable(true);
-  animationAction->setChecked(true);
-  languageAction =
-      action(optionsMenu, QStringLiteral("Language BETA"), &MainWindow::ChooseLanguage);
-  optionsMenu->addSeparator();
-  gameLogAction = action(optionsMenu, QStringLiteral("Game log"), &MainWindow::ShowGameLog);
-  statisticsAction = action(optionsMenu, QStringLiteral("Statistics"), &MainWindow::ShowStatistics);
+  optionsMenu_ = menuBar_->addMenu(QStringLiteral("&Options"));
+  soundAction_ = action(optionsMenu_, QStringLiteral("Sound (on/off)"), &MainWindow::ToggleSound);
+  soundAction_->setCheckable(true);
+  soundAction_->setChecked(true);
+  animationAction_ =
+      action(optionsMenu_, QStringLiteral("Animation (on/off)"), &MainWindow::ToggleAnimation);
+  animationAction_->setCheckable(true);
+  animationAction_->setChecked(true);
+  languageAction_ =
+      action(optionsMenu_, QStringLiteral("Language BETA"), &MainWindow::ChooseLanguage);
+  optionsMenu_->addSeparator();
+  gameLogAction_ = action(optionsMenu_, QStringLiteral("Game log"), &MainWindow::ShowGameLog);
+  statisticsAction_ =
+      action(optionsMenu_, QStringLiteral("Statistics"), &MainWindow::ShowStatistics);
 
-  helpMenu = menuBar_->addMenu(QStringLiteral("&Help"));
-  rulesAction = action(helpMenu, QStringLiteral("Quillbury Help"), &MainWindow::ShowRules);
-  rulesAction->setIcon(icon(6));
-  rulesAction->setShortcut(QKeySequence(Qt::Key_F1));
-  helpMenu->addSeparator();
-  websitesMenu = helpMenu->addMenu(QStringLiteral("Websites"));
-  makersSiteAction = action(websitesMenu, QStringLiteral("Pellmark"), &MainWindow::OpenMakersSite);
-  helpMenu->addSeparator();
-  aboutAction = action(helpMenu, QStringLiteral("About Quillbury"), &MainWindow::ShowAbout);
-  aboutAction->setIcon(icon(7));
+  helpMenu_ = menuBar_->addMenu(QStringLiteral("&Help"));
+  rulesAction_ = action(helpMenu_, QStringLiteral("Quillbury Help"), &MainWindow::ShowRules);
+  rulesAction_->setIcon(icon(6));
+  rulesAction_->setShortcut(QKeySequence(Qt::Key_F1));
+  helpMenu_->addSeparator();
+  websitesMenu_ = helpMenu_->addMenu(QStringLiteral("Websites"));
+  makersSiteAction_ =
+      action(websitesMenu_, QStringLiteral("Pellmark"), &MainWindow::OpenMakersSite);
+  helpMenu_->addSeparator();
+  aboutAction_ = action(helpMenu_, QStringLiteral("About Quillbury"), &MainWindow::ShowAbout);
+  aboutAction_->setIcon(icon(7));
   // Shortcuts of menu items work while the window has the focus.
-  saveGameAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  gameLogAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-  statisticsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-  for (QAction* a : {newGameAction, loadGameAction, saveGameAction, saveGameAsAction, exitAction,
-                     rulesAction, gameLogAction, statisticsAction}) {
+  saveGameAsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  gameLogAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  statisticsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  for (QAction* a : {newGameAction_, loadGameAction_, saveGameAction_, saveGameAsAction_,
+                     exitAction_, rulesAction_, gameLogAction_, statisticsAction_}) {
     addAction(a);
   }
   RefreshRecentFiles();
@@ -391,17 +394,17 @@ void MainWindow::BuildMenus() {
 
 // ---------------------------------------------------------------- start-up
 
-void MainWindow::FormCreate(const StartOptions& options) {
+void MainWindow::SetUp(const StartOptions& options) {
   startHostPort_ = options.HostPort;
   startJoinInvite_ = options.JoinInvite;
   GameRules& s = *game_;
   s.Settings().AppDir = appDir_.toStdString();
-  const QString stored = ReadRegString(kSettingsKey, QStringLiteral("Language"));
+  const QString stored = ReadSetting(kSettingsKey, QStringLiteral("Language"));
   const LanguageChoice language = ChooseLanguageFile(s.Settings().AppDir, stored.toStdString());
   if (language.path.empty()) {
     Tell("Error in language file. Quillbury is closing!");
     startupFailed_ = true;
-    closingTimer->start();
+    closingTimer_->start();
     return;
   }
   languageFile_ = std::make_unique<IniFile>(language.path);
@@ -411,7 +414,7 @@ void MainWindow::FormCreate(const StartOptions& options) {
     // English instead, and the setting forgets the file that has gone, so the next start is normal.
     Tell(MessageText(languageFile_.get(), MessageId::LanguageFileMissing,
                      {LanguageFilePathFor(s.Settings().AppDir, stored.toStdString())}));
-    if (!stored.isEmpty()) WriteRegString(kSettingsKey, QStringLiteral("Language"), QString());
+    if (!stored.isEmpty()) WriteSetting(kSettingsKey, QStringLiteral("Language"), QString());
   }
   if (DatabaseUnfit()) {
     startupFailed_ = true;
@@ -422,9 +425,9 @@ void MainWindow::FormCreate(const StartOptions& options) {
              QString::fromStdString(MessageText(languageFile_.get(), MessageId::RecentPathTooLong,
                                                 {std::to_string(RecentFiles::kMaxPathBytes)})));
   }
-  refreshTimer->start();
+  refreshTimer_->start();
   computerOn_ = true;
-  computerTimer->start();
+  computerTimer_->start();
   soundOn_ = true;
   s.Settings().Animation = true;
   s.SetUpPlaceholderGame();
@@ -435,17 +438,17 @@ void MainWindow::FormCreate(const StartOptions& options) {
       // an empty placeholder game.
       ShowFileError(kLoadError);
       s.SetActionsAllowed(false);
-      startupNewGameTimer->start();
+      startupNewGameTimer_->start();
     }
   } else {
     s.SetActionsAllowed(false);
-    startupNewGameTimer->start();
+    startupNewGameTimer_->start();
   }
   Sync();
 }
 
 void MainWindow::StartupNewGameTimer() {
-  startupNewGameTimer->stop();
+  startupNewGameTimer_->stop();
   // "--host PORT" and "--join INVITE" open their dialogs instead; cancelled, New Game follows.
   const QString port = std::exchange(startHostPort_, QString());
   const QString invite = std::exchange(startJoinInvite_, QString());
@@ -467,26 +470,26 @@ void MainWindow::ApplyLanguage() {
   auto read = [file](const char* section, const char* key, const QString& current) {
     return QString::fromStdString(file->ReadString(section, key, current.toStdString()));
   };
-  rollButton->setText(read("Interface", "Roll", rollButton->text()));
-  fileMenu->setTitle(read("Menu", "File", fileMenu->title()));
-  newGameAction->setText(read("Menu", "NewGame", newGameAction->text()));
-  loadGameAction->setText(read("Menu", "LoadGame", loadGameAction->text()));
-  saveGameAction->setText(read("Menu", "SaveGame", saveGameAction->text()));
-  saveGameAsAction->setText(read("Menu", "SaveAs", saveGameAsAction->text()));
-  wallOfFameAction->setText(read("Menu", "WallOfFame", wallOfFameAction->text()));
-  exitAction->setText(read("Menu", "Exit", exitAction->text()));
+  rollButton_->setText(read("Interface", "Roll", rollButton_->text()));
+  fileMenu_->setTitle(read("Menu", "File", fileMenu_->title()));
+  newGameAction_->setText(read("Menu", "NewGame", newGameAction_->text()));
+  loadGameAction_->setText(read("Menu", "LoadGame", loadGameAction_->text()));
+  saveGameAction_->setText(read("Menu", "SaveGame", saveGameAction_->text()));
+  saveGameAsAction_->setText(read("Menu", "SaveAs", saveGameAsAction_->text()));
+  wallOfFameAction_->setText(read("Menu", "WallOfFame", wallOfFameAction_->text()));
+  exitAction_->setText(read("Menu", "Exit", exitAction_->text()));
   gameMenu_->setTitle(read("Menu", "Game", gameMenu_->title()));
   hostGameAction_->setText(read("Menu", "HostGame", hostGameAction_->text()));
   joinGameAction_->setText(read("Menu", "JoinGame", joinGameAction_->text()));
-  optionsMenu->setTitle(read("Menu", "Options", optionsMenu->title()));
-  soundAction->setText(read("Menu", "Sound", soundAction->text()));
-  animationAction->setText(read("Menu", "Animation", animationAction->text()));
-  helpMenu->setTitle(read("Menu", "Help", helpMenu->title()));
-  rulesAction->setText(QStringLiteral("Quillbury ") + read("Menu", "Help", helpMenu->title()));
-  websitesMenu->setTitle(read("Menu", "Websites", websitesMenu->title()));
+  optionsMenu_->setTitle(read("Menu", "Options", optionsMenu_->title()));
+  soundAction_->setText(read("Menu", "Sound", soundAction_->text()));
+  animationAction_->setText(read("Menu", "Animation", animationAction_->text()));
+  helpMenu_->setTitle(read("Menu", "Help", helpMenu_->title()));
+  rulesAction_->setText(QStringLiteral("Quillbury ") + read("Menu", "Help", helpMenu_->title()));
+  websitesMenu_->setTitle(read("Menu", "Websites", websitesMenu_->title()));
   // The About item is built from a fixed stem, so applying a file without the key twice never
   // makes it "About Quillbury Quillbury".
-  aboutAction->setText(read("Menu", "About", aboutStem_) + QStringLiteral(" Quillbury"));
+  aboutAction_->setText(read("Menu", "About", aboutStem_) + QStringLiteral(" Quillbury"));
   for (const MoneyActionInfo& info : kMoneyActions) {
     QAction* a = MoneyActionButton(info.Action);
     a->setText(read("Toolbar", info.LanguageKey, a->text()));
@@ -501,8 +504,8 @@ void MainWindow::ApplyLanguage() {
     stats_->SetTexts(message(MessageId::StatisticsTitle), message(MessageId::StatisticsMoves),
                      message(MessageId::StatisticsWorth), message(MessageId::AccessChart));
   }
-  statisticsAction->setText(message(MessageId::StatisticsTitle));
-  gameLogAction->setText(message(MessageId::GameLogTitle));
+  statisticsAction_->setText(message(MessageId::StatisticsTitle));
+  gameLogAction_->setText(message(MessageId::GameLogTitle));
   for (StatusPanel* panel : panels_) {
     panel->SetCaptions([&read](const char* key, const QString& current) {
       return read("PlayerStatus", key, current);
@@ -527,7 +530,7 @@ void MainWindow::ChooseLanguage() {
   }
   languageFile_ = std::make_unique<IniFile>(path);
   game_->Settings().LanguageFile = languageFile_.get();
-  WriteRegString(kSettingsKey, QStringLiteral("Language"), QString::fromStdString(next));
+  WriteSetting(kSettingsKey, QStringLiteral("Language"), QString::fromStdString(next));
   ApplyLanguage();
 }
 
@@ -583,7 +586,7 @@ bool MainWindow::DatabaseUnfit() {
   const std::string problem = GroundDatabaseProblem(game_->Database(), languageFile_.get());
   if (problem.empty()) return false;
   Tell(problem);
-  closingTimer->start();
+  closingTimer_->start();
   return true;
 }
 
@@ -635,11 +638,11 @@ void MainWindow::SaveGameAsCommand() {
 QStringList MainWindow::RecentFileEntries() const { return recent_.Files(); }
 
 void MainWindow::RefreshRecentFiles() {
-  for (QAction* a : recentFileActions) {
-    fileMenu->removeAction(a);
+  for (QAction* a : recentFileActions_) {
+    fileMenu_->removeAction(a);
     a->deleteLater();
   }
-  recentFileActions.clear();
+  recentFileActions_.clear();
   const QStringList files = recent_.Files();
   for (int i = 0; i < files.size(); ++i) {
     const QString path = files[i];
@@ -647,13 +650,13 @@ void MainWindow::RefreshRecentFiles() {
         QStringLiteral("&%1 %2")
             .arg(i == 9 ? 0 : i + 1)
             .arg(QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"))),
-        fileMenu);
+        fileMenu_);
     a->setToolTip(ToolTipText(path));
     a->setStatusTip(path);
     connect(a, &QAction::triggered, this,
             [this, path] { Guarded("Recent game", [this, path] { OpenRecentFile(path); }); });
-    fileMenu->insertAction(recentEnd_, a);
-    recentFileActions.push_back(a);
+    fileMenu_->insertAction(recentEnd_, a);
+    recentFileActions_.push_back(a);
   }
 }
 
@@ -733,7 +736,7 @@ void MainWindow::AddToLog(int player, const QString& text) {
 }
 
 void MainWindow::ShowWallOfFame() {
-  const QString score = ReadRegString(kWallOfFameKey, QStringLiteral("1"));
+  const QString score = ReadSetting(kWallOfFameKey, QStringLiteral("1"));
   bool ok = false;
   const qlonglong value = score.toLongLong(&ok);
   const IniFile* file = languageFile_.get();
@@ -751,13 +754,13 @@ void MainWindow::ShowWallOfFame() {
 
 void MainWindow::ToggleSound() {
   soundOn_ = !soundOn_;
-  soundAction->setChecked(soundOn_);
+  soundAction_->setChecked(soundOn_);
 }
 
 void MainWindow::ToggleAnimation() {
   bool& animation = game_->Settings().Animation;
   animation = !animation;
-  animationAction->setChecked(animation);
+  animationAction_->setChecked(animation);
 }
 
 void MainWindow::ShowAbout() {
@@ -789,7 +792,7 @@ void MainWindow::StepWalk() {
     game_->StepWalk();
     // The walk's pace is the window's: a square every 400 ms, and the end of the walk (and
     // every step without animation) at once.
-    walkTimer->setInterval(game_->Walking() && game_->State().StepsLeft > 0 ? walkPaceMs_ : 1);
+    walkTimer_->setInterval(game_->Walking() && game_->State().StepsLeft > 0 ? walkPaceMs_ : 1);
   });
 }
 void MainWindow::RefreshStatus() {
@@ -809,14 +812,15 @@ void MainWindow::ComputerTurnTick() {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
   // Enter presses Roll, the window's default button.
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-      rollButton->isEnabled()) {
-    rollButton->animateClick();
+      rollButton_->isEnabled()) {
+    rollButton_->animateClick();
     return;
   }
   QWidget::keyPressEvent(event);
 }
 
-// ---------------------------------------------------------------- the port
+// ---------------------------------------------------------------- the dialogs the rules ask
+// through
 
 void MainWindow::ShowMessage(const std::string& text) {
   const QString message = FromGame(text);
@@ -856,7 +860,7 @@ void MainWindow::SetActionsEnabled(bool enabled) {
   for (QAction* a : moneyActions_) a->setEnabled(enabled);
 }
 
-void MainWindow::SetRollEnabled(bool enabled) { rollButton->setEnabled(enabled); }
+void MainWindow::SetRollEnabled(bool enabled) { rollButton_->setEnabled(enabled); }
 
 void MainWindow::SetPanelText(int panel, PanelField field, const std::string& text) {
   if (panel < 0 || panel > 2) return;
@@ -876,11 +880,11 @@ void MainWindow::DrawStatusPanel(int panel, std::int32_t colour) {
 }
 
 void MainWindow::SetTurnCaption(const std::string& text) {
-  turnCaption->setText(QString::fromStdString(text));
-  turnCaption->adjustSize();
+  turnCaption_->setText(QString::fromStdString(text));
+  turnCaption_->adjustSize();
 }
 
-void MainWindow::SetTip(const std::string& text) { notificationLabel->setText(FromGame(text)); }
+void MainWindow::SetTip(const std::string& text) { notificationLabel_->setText(FromGame(text)); }
 
 void MainWindow::ShowCasino(const std::string& text) {
   const QString win = FromGame(text);
@@ -911,37 +915,37 @@ void MainWindow::Sync() {
   if (host_ != nullptr && host_->Paused() != paused) host_->SetPaused(paused);
   if (client_ != nullptr) {
     // A joined game is played by its host's rules; the window's own game rests meanwhile.
-    walkTimer->stop();
-    refreshTimer->stop();
-    computerTimer->stop();
-    resumeTimer->stop();
+    walkTimer_->stop();
+    refreshTimer_->stop();
+    computerTimer_->stop();
+    resumeTimer_->stop();
     presenter_->ShowControls(Controls());
     return;
   }
   if (game_->Walking() && !paused) {
-    if (!walkTimer->isActive()) {
+    if (!walkTimer_->isActive()) {
       // The first step follows the roll at once.
-      walkTimer->setInterval(1);
-      walkTimer->start();
+      walkTimer_->setInterval(1);
+      walkTimer_->start();
     }
   } else {
-    walkTimer->stop();
+    walkTimer_->stop();
   }
   if (game_->RefreshOn() && !paused) {
-    if (!refreshTimer->isActive()) refreshTimer->start();
+    if (!refreshTimer_->isActive()) refreshTimer_->start();
   } else {
-    refreshTimer->stop();
+    refreshTimer_->stop();
   }
   if (computerOn_ && !paused) {
-    if (!computerTimer->isActive()) computerTimer->start();
+    if (!computerTimer_->isActive()) computerTimer_->start();
   } else {
-    computerTimer->stop();
+    computerTimer_->stop();
   }
   // Help and the error report close without telling the window; a slow check notices.
   if (paused && pauseDepth_ == 0) {
-    if (!resumeTimer->isActive()) resumeTimer->start();
+    if (!resumeTimer_->isActive()) resumeTimer_->start();
   } else {
-    resumeTimer->stop();
+    resumeTimer_->stop();
   }
   presenter_->ShowControls(Controls());
 }

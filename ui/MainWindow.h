@@ -172,20 +172,20 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
   void Act(MoneyAction action);
 
   // --- the window's parts, by role ---
-  QPushButton* RollButton() const { return rollButton; }
-  QLabel* TurnCaption() const { return turnCaption; }
-  QLabel* Tip() const { return notificationLabel; }
+  QPushButton* RollButton() const { return rollButton_; }
+  QLabel* TurnCaption() const { return turnCaption_; }
+  QLabel* Tip() const { return notificationLabel_; }
   QAction* LoanAction() const { return MoneyActionButton(MoneyAction::Loan); }
   QAction* MoneyActionButton(MoneyAction action) const {
     return moneyActions_[static_cast<std::size_t>(action)];
   }
-  QAction* AboutAction() const { return aboutAction; }
-  const QList<QAction*>& RecentFileActions() const { return recentFileActions; }
+  QAction* AboutAction() const { return aboutAction_; }
+  const QList<QAction*>& RecentFileActions() const { return recentFileActions_; }
   // The walk's steps, the refresh, the computer's tick and the New Game dialog at start-up.
-  QTimer* WalkTimer() const { return walkTimer; }
-  QTimer* RefreshTimer() const { return refreshTimer; }
-  QTimer* ComputerTimer() const { return computerTimer; }
-  QTimer* StartupTimer() const { return startupNewGameTimer; }
+  QTimer* WalkTimer() const { return walkTimer_; }
+  QTimer* RefreshTimer() const { return refreshTimer_; }
+  QTimer* ComputerTimer() const { return computerTimer_; }
+  QTimer* StartupTimer() const { return startupNewGameTimer_; }
   QAction* HostAction() const { return hostGameAction_; }
   QAction* JoinAction() const { return joinGameAction_; }
 
@@ -195,25 +195,26 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
  private:
   QMenuBar* menuBar_ = nullptr;
   QToolBar* toolBar_ = nullptr;
-  QMenu *fileMenu = nullptr, *optionsMenu = nullptr, *helpMenu = nullptr, *websitesMenu = nullptr;
-  QAction *newGameAction = nullptr, *loadGameAction = nullptr, *saveGameAction = nullptr,
-          *saveGameAsAction = nullptr, *wallOfFameAction = nullptr, *exitAction = nullptr,
-          *soundAction = nullptr, *animationAction = nullptr, *languageAction = nullptr,
-          *rulesAction = nullptr, *makersSiteAction = nullptr, *aboutAction = nullptr,
-          *gameLogAction = nullptr, *statisticsAction = nullptr;
-  QList<QAction*> recentFileActions;  // the recent-files entries of the File menu
+  QMenu *fileMenu_ = nullptr, *optionsMenu_ = nullptr, *helpMenu_ = nullptr,
+        *websitesMenu_ = nullptr;
+  QAction *newGameAction_ = nullptr, *loadGameAction_ = nullptr, *saveGameAction_ = nullptr,
+          *saveGameAsAction_ = nullptr, *wallOfFameAction_ = nullptr, *exitAction_ = nullptr,
+          *soundAction_ = nullptr, *animationAction_ = nullptr, *languageAction_ = nullptr,
+          *rulesAction_ = nullptr, *makersSiteAction_ = nullptr, *aboutAction_ = nullptr,
+          *gameLogAction_ = nullptr, *statisticsAction_ = nullptr;
+  QList<QAction*> recentFileActions_;  // the recent-files entries of the File menu
   // The toolbar's money actions, in the order of the table of money actions.
   std::array<QAction*, kMoneyActionCount> moneyActions_{};
-  QFrame* notificationFrame = nullptr;
-  QLabel* notificationLabel = nullptr;
-  QLabel* turnCaption = nullptr;
-  QPushButton* rollButton = nullptr;
-  QTimer* walkTimer = nullptr;
-  QTimer* refreshTimer = nullptr;
-  QTimer* computerTimer = nullptr;
-  QTimer* startupNewGameTimer = nullptr;
-  QTimer* closingTimer = nullptr;
-  QTimer* resumeTimer = nullptr;  // notices a window that closed on its own (Help, error report)
+  QFrame* notificationFrame_ = nullptr;
+  QLabel* notificationLabel_ = nullptr;
+  QLabel* turnCaption_ = nullptr;
+  QPushButton* rollButton_ = nullptr;
+  QTimer* walkTimer_ = nullptr;
+  QTimer* refreshTimer_ = nullptr;
+  QTimer* computerTimer_ = nullptr;
+  QTimer* startupNewGameTimer_ = nullptr;
+  QTimer* closingTimer_ = nullptr;
+  QTimer* resumeTimer_ = nullptr;  // notices a window that closed on its own (Help, error report)
 
   // Holds the game still while a window outside its flow is open.
   class PauseScope {
@@ -238,7 +239,7 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
   void CentreOnScreen();
   void BuildBoard();
   void BuildPanels();
-  void FormCreate(const StartOptions& options);
+  void SetUp(const StartOptions& options);
   void Guarded(const char* where, const std::function<void()>& handler);
   // Brings the timers and the Roll button and actions in line with the rules.
   void Sync();

@@ -273,7 +273,7 @@ void MainWindow::ShowJoinedMessage(const QString& text, bool needsConfirm) {
   if (!needsConfirm) {
     // Another player's move: it is told, and the game does not wait on this screen.
     AddToLog(client_->State().CurrentPlayer, text);
-    notificationLabel->setText(text);
+    notificationLabel_->setText(text);
     return;
   }
   ShowMessage(text.toStdString());

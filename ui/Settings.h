@@ -10,8 +10,8 @@ inline const QString kSettingsKey = QStringLiteral("Software/Pellmark/Quillbury"
 inline const QString kWallOfFameKey = QStringLiteral("Software/Pellmark/Quillbury/Wall of fame");
 
 // The named string value under key; empty when missing or unreadable.
-QString ReadRegString(const QString& key, const QString& name);
+QString ReadSetting(const QString& key, const QString& name);
 // Writes the named string value under key; failures are ignored.
-void WriteRegString(const QString& key, const QString& name, const QString& value);
+void WriteSetting(const QString& key, const QString& name, const QString& value);
 
 }  // namespace quillbury::ui

@@ -53,7 +53,7 @@ void WonDialog::SetWinner(const std::string& name) {
 void WonDialog::Roll() {
   // One entry only: every addition replaces the last. A store that cannot be written is not
   // the winner's problem, so nothing more is said.
-  WriteRegString(kWallOfFameKey, QStringLiteral("1"), QString::number(Score));
+  WriteSetting(kWallOfFameKey, QStringLiteral("1"), QString::number(Score));
   confirmation_->setText(QString::fromStdString(
       MessageText(language_, MessageId::HighscoreAdded, {MoneyText(Score)})));
 }

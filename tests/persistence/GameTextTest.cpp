@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "persistence/GameText.h"
-#include "persistence/GmXml.h"
+#include "persistence/XmlDocument.h"
 
 namespace quillbury {
 namespace {
@@ -14,9 +14,9 @@ namespace {
 // Stores text as a player's name the way the save file does, writes the document, reads the
 // bytes back with a fresh document and decodes the name found there.
 std::string ThroughSaveFile(const std::string& text) {
-  TGmXML written;
+  XmlDocument written;
   written.IncludeHeader = false;
-  TGmXmlNode& player = written.TopLevel.OpenElement("Player");
+  XmlNode& player = written.TopLevel.OpenElement("Player");
   player.SubNodes.OpenElement("Name").SetValueText(EncodeGameText(text));
   player.SubNodes.CloseElement();
   player.SubNodes.OpenElement("Money").SetValueInteger(1);
@@ -25,9 +25,9 @@ std::string ThroughSaveFile(const std::string& text) {
   std::ostringstream out;
   written.WriteToStream(out);
 
-  TGmXML read;
+  XmlDocument read;
   read.ReadFromText(out.str());
-  const TGmXmlNode* name = read.TopLevel.First()->SubNodes.Find("Name");
+  const XmlNode* name = read.TopLevel.First()->SubNodes.Find("Name");
   EXPECT_EQ(read.TopLevel.First()->SubNodes.Find("Money")->ValueInteger(), 1) << "neighbour intact";
   return DecodeGameText(name->ValueText());
 }
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 class GameTextCodePage : public testing::TestWithParam<FormCase> {};
 
 TEST_P(GameTextCodePage, TextsThatAreNotUtf8ReadAsWindows1252) {
-  TGmXML doc;
+  XmlDocument doc;
   doc.ReadFromText("<Name>" + std::string(GetParam().stored) + "</Name>\r\n");
   EXPECT_EQ(DecodeGameText(doc.TopLevel.First()->ValueText()), GetParam().text);
 }
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FormCase{"&\xC3\xA6\xC3\xB8", "&amp;\xE6&#248;"}));
 
 TEST(GameText, HandWrittenFileWithRawCharactersDecodes) {
-  TGmXML doc;
+  XmlDocument doc;
   doc.ReadFromText("<Player>\r\n  <Name>Bob's \"shop\" > all & more</Name>\r\n</Player>\r\n");
   EXPECT_EQ(DecodeGameText(doc.TopLevel.First()->SubNodes.Find("Name")->ValueText()),
             "Bob's \"shop\" > all & more");

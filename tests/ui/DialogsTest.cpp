@@ -320,7 +320,7 @@ void DialogsTest::wonDialogAddsScoreAndStaysOpen() {
 
   QVERIFY(dialog.ConfirmationLabel()->text().isEmpty());
   QTest::mouseClick(dialog.AddToWallOfFameButton(), Qt::LeftButton);
-  QCOMPARE(ReadRegString(kWallOfFameKey, QStringLiteral("1")), QStringLiteral("2400000"));
+  QCOMPARE(ReadSetting(kWallOfFameKey, QStringLiteral("1")), QStringLiteral("2400000"));
   QCOMPARE(dialog.ConfirmationLabel()->text(),
            QStringLiteral("Your score of $ 2.400.000,00 is now on the wall of fame."));
   QVERIFY(dialog.isVisible());
@@ -330,7 +330,7 @@ void DialogsTest::wonDialogAddsScoreAndStaysOpen() {
 
   dialog.Score = -5;
   QTest::mouseClick(dialog.AddToWallOfFameButton(), Qt::LeftButton);
-  QCOMPARE(ReadRegString(kWallOfFameKey, QStringLiteral("1")), QStringLiteral("-5"));
+  QCOMPARE(ReadSetting(kWallOfFameKey, QStringLiteral("1")), QStringLiteral("-5"));
 
   QVERIFY(dialog.OkButton()->isDefault());
   QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);

@@ -225,7 +225,7 @@ class MainWindowTest : public QObject {
   }
 
   void startsWithTheStoredLanguage() {
-    WriteRegString(kSettingsKey, QStringLiteral("Language"), QStringLiteral("da.lang"));
+    WriteSetting(kSettingsKey, QStringLiteral("Language"), QStringLiteral("da.lang"));
     ModalDriver driver;
     auto w = MakeWindow();
     QVERIFY(!w->StartupFailed());
@@ -258,7 +258,7 @@ class MainWindowTest : public QObject {
     w->ChooseLanguage();
     QTRY_COMPARE(driver.messages.size(), std::size_t{1});
     QVERIFY(driver.messages[0].contains(QStringLiteral("da.lang")));
-    QVERIFY(ReadRegString(kSettingsKey, QStringLiteral("Language")).isEmpty());
+    QVERIFY(ReadSetting(kSettingsKey, QStringLiteral("Language")).isEmpty());
     QCOMPARE(w->RollButton()->text(), QStringLiteral("Roll"));
   }
 
@@ -601,7 +601,7 @@ class MainWindowTest : public QObject {
     w->ChooseLanguage();  // to Danish
     w->ShowRules();
     QVERIFY(w->Rules()->RulesView()->toPlainText().contains(QStringLiteral("Sådan spiller man")));
-    QCOMPARE(ReadRegString(kSettingsKey, QStringLiteral("Language")), QStringLiteral("da.lang"));
+    QCOMPARE(ReadSetting(kSettingsKey, QStringLiteral("Language")), QStringLiteral("da.lang"));
     // The whole window follows: a button, a menu, a toolbar action, every status panel.
     const auto firstMenu = [&w] {
       for (QWidget* child : w->findChildren<QWidget*>()) {
@@ -634,7 +634,7 @@ class MainWindowTest : public QObject {
     auto w = MakeWindow();
     w->StartupTimer()->stop();
     w->ShowWallOfFame();
-    WriteRegString(kWallOfFameKey, QStringLiteral("1"), QStringLiteral("2400000"));
+    WriteSetting(kWallOfFameKey, QStringLiteral("1"), QStringLiteral("2400000"));
     w->ShowWallOfFame();
     QTRY_COMPARE(driver.messages.size(), std::size_t{2});
     QVERIFY(driver.messages[0].contains(QStringLiteral("Nobody")));
@@ -657,7 +657,7 @@ class MainWindowTest : public QObject {
   // ---- files and data nobody planned for
 
   void aLanguageSettingNamingAGoneFileStartsInEnglishAndIsCleared() {
-    WriteRegString(kSettingsKey, QStringLiteral("Language"), QStringLiteral("gone.lang"));
+    WriteSetting(kSettingsKey, QStringLiteral("Language"), QStringLiteral("gone.lang"));
     {
       ModalDriver driver;
       auto w = MakeWindow();
@@ -668,7 +668,7 @@ class MainWindowTest : public QObject {
                                                   "Lang/gone.lang is missing. Quillbury goes on "
                                                   "in English."));
       QCOMPARE(w->RollButton()->text(), QStringLiteral("Roll"));
-      QVERIFY(ReadRegString(kSettingsKey, QStringLiteral("Language")).isEmpty());
+      QVERIFY(ReadSetting(kSettingsKey, QStringLiteral("Language")).isEmpty());
     }
     ModalDriver driver;
     auto w = MakeWindow();

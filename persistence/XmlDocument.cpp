@@ -1,4 +1,4 @@
-#include "persistence/GmXml.h"
+#include "persistence/XmlDocument.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -54,16 +54,16 @@ int DigitValue(char c, int base) {
   return digit < base ? digit : -1;
 }
 
-void DestroyAll(std::vector<std::unique_ptr<TGmXmlNode>>& items) {
+void DestroyAll(std::vector<std::unique_ptr<XmlNode>>& items) {
   // Each element's sub-elements are moved onto this explicit stack before the element itself is
   // freed, so no destructor ever recurses. A lone chain (the deep case) reuses the child vector
   // and allocates nothing.
-  std::vector<std::unique_ptr<TGmXmlNode>> pending = std::move(items);
+  std::vector<std::unique_ptr<XmlNode>> pending = std::move(items);
   items.clear();
   while (!pending.empty()) {
-    std::unique_ptr<TGmXmlNode> node = std::move(pending.back());
+    std::unique_ptr<XmlNode> node = std::move(pending.back());
     pending.pop_back();
-    std::vector<std::unique_ptr<TGmXmlNode>>& children = node->SubNodes.Items;
+    std::vector<std::unique_ptr<XmlNode>>& children = node->SubNodes.Items;
     if (pending.empty()) {
       pending.swap(children);
     } else {
@@ -75,38 +75,38 @@ void DestroyAll(std::vector<std::unique_ptr<TGmXmlNode>>& items) {
 
 }  // namespace
 
-// ---- TGmXmlNodeAttribute ----
+// ---- XmlAttribute ----
 
-void TGmXmlNodeAttribute::SetName(std::string_view s) { Name = Trim(s); }
+void XmlAttribute::SetName(std::string_view s) { Name = Trim(s); }
 
-void TGmXmlNodeAttribute::SetValue(std::string_view s) {
+void XmlAttribute::SetValue(std::string_view s) {
   Value.clear();
   for (const char c : Trim(s)) {
     if (c != '"') Value += c;
   }
 }
 
-// ---- TGmXmlNodeList ----
+// ---- XmlNodeList ----
 
-TGmXmlNodeList::~TGmXmlNodeList() { DestroyAll(Items); }
+XmlNodeList::~XmlNodeList() { DestroyAll(Items); }
 
-TGmXmlNode& TGmXmlNodeList::OpenElement(std::string_view tagText) {
-  auto node = std::make_unique<TGmXmlNode>(Cursor);
+XmlNode& XmlNodeList::OpenElement(std::string_view tagText) {
+  auto node = std::make_unique<XmlNode>(Cursor);
   node->ParseTag(tagText);
-  TGmXmlNode& added =
+  XmlNode& added =
       Cursor != nullptr ? Cursor->SubNodes.Append(std::move(node)) : Append(std::move(node));
   Cursor = &added;
   return added;
 }
 
-void TGmXmlNodeList::CloseElement() {
+void XmlNodeList::CloseElement() {
   if (Cursor == nullptr) throw XmlError("CloseElement: no element is open");
   Cursor = Cursor->Parent;
 }
 
-int TGmXmlNodeList::Count() const { return static_cast<int>(Items.size()); }
+int XmlNodeList::Count() const { return static_cast<int>(Items.size()); }
 
-TGmXmlNode& TGmXmlNodeList::Item(int index) const {
+XmlNode& XmlNodeList::Item(int index) const {
   if (index < 0 || index >= Count()) {
     throw XmlIndexError("list index out of bounds (" + std::to_string(index) + ", count " +
                         std::to_string(Count()) + ")");
@@ -114,30 +114,30 @@ TGmXmlNode& TGmXmlNodeList::Item(int index) const {
   return *Items[static_cast<std::size_t>(index)];
 }
 
-TGmXmlNode* TGmXmlNodeList::First() const { return Items.empty() ? nullptr : Items.front().get(); }
+XmlNode* XmlNodeList::First() const { return Items.empty() ? nullptr : Items.front().get(); }
 
-TGmXmlNode& TGmXmlNodeList::Append(std::unique_ptr<TGmXmlNode> node) {
+XmlNode& XmlNodeList::Append(std::unique_ptr<XmlNode> node) {
   Items.push_back(std::move(node));
   return *Items.back();
 }
 
-TGmXmlNode* TGmXmlNodeList::Find(std::string_view name) const {
+XmlNode* XmlNodeList::Find(std::string_view name) const {
   for (const auto& item : Items) {
     if (item->Name == name) return item.get();
   }
   return nullptr;
 }
 
-// ---- TGmXmlNode ----
+// ---- XmlNode ----
 
-TGmXmlNode::TGmXmlNode(TGmXmlNode* parent) : Parent(parent) { SubNodes.Cursor = this; }
+XmlNode::XmlNode(XmlNode* parent) : Parent(parent) { SubNodes.Cursor = this; }
 
-void TGmXmlNode::ParseTag(std::string_view tagText) {
+void XmlNode::ParseTag(std::string_view tagText) {
   std::string_view text = tagText;
   if (!text.empty() && text.front() == '<') text.remove_prefix(1);
   if (!text.empty() && text.back() == '>') text.remove_suffix(1);
   text = Trim(text);
-  Attribute = TGmXmlNodeAttribute{};
+  Attribute = XmlAttribute{};
   const std::size_t blank = text.find(' ');
   // Without a blank there is nothing to split, so "<a=b>" is an element named "a=b" that writes
   // back unchanged.
@@ -152,7 +152,7 @@ void TGmXmlNode::ParseTag(std::string_view tagText) {
   Attribute.SetValue(quote == std::string_view::npos ? attribute : attribute.substr(quote));
 }
 
-void TGmXmlNode::SetValueText(std::string_view s) {
+void XmlNode::SetValueText(std::string_view s) {
   Value.clear();
   Value.reserve(s.size());
   for (const char c : s) {
@@ -175,13 +175,13 @@ void TGmXmlNode::SetValueText(std::string_view s) {
   }
 }
 
-void TGmXmlNode::SetValueInteger(int n) { Value = std::to_string(n); }
+void XmlNode::SetValueInteger(int n) { Value = std::to_string(n); }
 
-void TGmXmlNode::SetValueBoolean(bool b) { Value.assign(1, b ? '1' : '0'); }
+void XmlNode::SetValueBoolean(bool b) { Value.assign(1, b ? '1' : '0'); }
 
-const std::string& TGmXmlNode::ValueText() const { return Value; }
+const std::string& XmlNode::ValueText() const { return Value; }
 
-std::string TGmXmlNode::ValueDecoded() const {
+std::string XmlNode::ValueDecoded() const {
   std::string s = ReplaceAll(Value, "&amp;", "&");
   s = ReplaceAll(s, "&lt;", "<");
   s = ReplaceAll(s, "&gt;", ">");
@@ -189,7 +189,7 @@ std::string TGmXmlNode::ValueDecoded() const {
   return ReplaceAll(s, "&quot;", "\"");
 }
 
-int TGmXmlNode::ValueInteger() const {
+int XmlNode::ValueInteger() const {
   const std::string_view s = Value;
   const auto refuse = [&]() -> int {
     throw XmlConversionError("'" + Excerpt(s) + "' is not a valid integer value");
@@ -221,19 +221,19 @@ int TGmXmlNode::ValueInteger() const {
   return static_cast<std::int32_t>(bits);
 }
 
-bool TGmXmlNode::ValueBoolean() const { return (ValueInteger() & 0xFF) != 0; }
+bool XmlNode::ValueBoolean() const { return (ValueInteger() & 0xFF) != 0; }
 
-int TGmXmlNode::Depth() const {
+int XmlNode::Depth() const {
   int depth = 0;
-  for (const TGmXmlNode* p = Parent; p != nullptr; p = p->Parent) ++depth;
+  for (const XmlNode* p = Parent; p != nullptr; p = p->Parent) ++depth;
   return depth;
 }
 
-// ---- TGmXML ----
+// ---- XmlDocument ----
 
-std::string TGmXML::About() { return "TGmXML v0,13"; }
+std::string XmlDocument::About() { return "XmlDocument v0,13"; }
 
-std::string TGmXML::BuildText(bool decoded) {
+std::string XmlDocument::BuildText(bool decoded) {
   Lines.clear();
   if (TopLevel.Items.empty()) return {};
   if (IncludeHeader) {
@@ -243,7 +243,7 @@ std::string TGmXML::BuildText(bool decoded) {
 
   // Lines are assembled in one buffer each, without temporaries: saving is frequent and small.
   std::string line;
-  const auto beginLine = [&](const TGmXmlNode& node, std::size_t depth) {
+  const auto beginLine = [&](const XmlNode& node, std::size_t depth) {
     line.clear();
     if (AutoIndent) line.append(2 * depth, ' ');
     line += '<';
@@ -258,7 +258,7 @@ std::string TGmXML::BuildText(bool decoded) {
     line += '>';
   };
   // Writes a leaf whole, or the start tag of an element with sub-elements; true for the latter.
-  const auto open = [&](const TGmXmlNode& node, std::size_t depth) {
+  const auto open = [&](const XmlNode& node, std::size_t depth) {
     beginLine(node, depth);
     if (node.SubNodes.Items.empty()) {
       line += decoded ? node.ValueDecoded() : node.Value;
@@ -271,7 +271,7 @@ std::string TGmXML::BuildText(bool decoded) {
     Lines.push_back(line);
     return true;
   };
-  const auto close = [&](const TGmXmlNode& node, std::size_t depth) {
+  const auto close = [&](const XmlNode& node, std::size_t depth) {
     line.clear();
     if (AutoIndent) line.append(2 * depth, ' ');
     line += "</";
@@ -283,7 +283,7 @@ std::string TGmXML::BuildText(bool decoded) {
   // An explicit stack instead of recursion: a document read from a hostile file may be nested
   // millions deep. Its size is also the depth, so Depth() is never walked per element.
   struct Frame {
-    const TGmXmlNode* node;
+    const XmlNode* node;
     std::size_t next;
   };
   std::vector<Frame> stack;
@@ -292,10 +292,10 @@ std::string TGmXML::BuildText(bool decoded) {
     stack.push_back({top.get(), 0});
     while (!stack.empty()) {
       const std::size_t depth = stack.size() - 1;
-      const TGmXmlNode* node = stack.back().node;
+      const XmlNode* node = stack.back().node;
       const std::size_t next = stack.back().next++;
       if (next < node->SubNodes.Items.size()) {
-        const TGmXmlNode& child = *node->SubNodes.Items[next];
+        const XmlNode& child = *node->SubNodes.Items[next];
         if (open(child, depth + 1)) stack.push_back({&child, 0});
       } else {
         close(*node, depth);
@@ -315,19 +315,19 @@ std::string TGmXML::BuildText(bool decoded) {
   return text;
 }
 
-void TGmXML::WriteToStream(std::ostream& out) {
+void XmlDocument::WriteToStream(std::ostream& out) {
   const std::string text = BuildText(false);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   if (!out) throw XmlFileError("cannot write the XML text to the stream");
 }
 
-void TGmXML::WriteToFile(const std::string& path) {
+void XmlDocument::WriteToFile(const std::string& path) {
   const std::string text = BuildText(false);
   std::string reason;
   if (!WriteFileAtomically(path, text, &reason)) throw XmlFileError(reason);
 }
 
-void TGmXML::ReadFromStream(std::istream& in) {
+void XmlDocument::ReadFromStream(std::istream& in) {
   if (!in) throw XmlFileError("cannot read from the stream");
   std::string bytes;
   char buffer[1 << 16];
@@ -340,7 +340,7 @@ void TGmXML::ReadFromStream(std::istream& in) {
   ReadFromText(bytes);
 }
 
-void TGmXML::ReadFromFile(const std::string& path) {
+void XmlDocument::ReadFromFile(const std::string& path) {
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) {
@@ -354,7 +354,7 @@ void TGmXML::ReadFromFile(const std::string& path) {
   }
 }
 
-void TGmXML::ReadFromText(std::string_view bytes) {
+void XmlDocument::ReadFromText(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find('\0'));
   if (bytes.empty()) return;
   std::string text;
@@ -373,7 +373,7 @@ void TGmXML::ReadFromText(std::string_view bytes) {
   ParseText(text);
 }
 
-void TGmXML::ParseText(std::string_view text) {
+void XmlDocument::ParseText(std::string_view text) {
   if (text.empty()) return;
   const std::size_t last = text.size() - 1;  // never examined: the LF of the final CR LF
   std::size_t depth =

@@ -9,22 +9,22 @@
 #include <sstream>
 #include <string>
 
-#include "persistence/GmXml.h"
+#include "persistence/XmlDocument.h"
 
 namespace quillbury {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Written(TGmXML& doc) {
+std::string Written(XmlDocument& doc) {
   std::ostringstream out;
   doc.WriteToStream(out);
   return out.str();
 }
 
 // a holding b (value 5) and an empty c: the smallest tree with every kind of line.
-void BuildSample(TGmXML& doc) {
-  TGmXmlNode& a = doc.TopLevel.OpenElement("a");
+void BuildSample(XmlDocument& doc) {
+  XmlNode& a = doc.TopLevel.OpenElement("a");
   a.SubNodes.OpenElement("b").SetValueInteger(5);
   a.SubNodes.CloseElement();
   a.SubNodes.OpenElement("c");
@@ -34,8 +34,8 @@ void BuildSample(TGmXML& doc) {
 
 // ---- Writing ----
 
-TEST(GmXmlWrite, EmptyDocumentIsEmptyTextEvenWithHeader) {
-  TGmXML doc;
+TEST(XmlWrite, EmptyDocumentIsEmptyTextEvenWithHeader) {
+  XmlDocument doc;
   doc.IncludeHeader = true;
   doc.Encoding = "UTF-8";
   EXPECT_EQ(Written(doc), "");
@@ -50,11 +50,11 @@ struct WriteCase {
   const char* text;
 };
 
-class GmXmlWriteForm : public testing::TestWithParam<WriteCase> {};
+class XmlWriteForm : public testing::TestWithParam<WriteCase> {};
 
-TEST_P(GmXmlWriteForm, WritesHeaderIndentAndCrLf) {
+TEST_P(XmlWriteForm, WritesHeaderIndentAndCrLf) {
   const WriteCase& c = GetParam();
-  TGmXML doc;
+  XmlDocument doc;
   doc.IncludeHeader = c.includeHeader;
   doc.Encoding = c.encoding;
   doc.AutoIndent = c.autoIndent;
@@ -63,7 +63,7 @@ TEST_P(GmXmlWriteForm, WritesHeaderIndentAndCrLf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Forms, GmXmlWriteForm,
+    Forms, XmlWriteForm,
     testing::Values(
         WriteCase{"Default", true, "", true,
                   "<?xml version=\"1.0\"?>\r\n<a>\r\n  <b>5</b>\r\n  <c></c>\r\n</a>\r\n"},
@@ -74,18 +74,18 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"NoIndent", false, "", false, "<a>\r\n<b>5</b>\r\n<c></c>\r\n</a>\r\n"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return info.param.label; });
 
-TEST(GmXmlWrite, LinesHoldTheLastTextWithoutLineBreaks) {
-  TGmXML doc;
+TEST(XmlWrite, LinesHoldTheLastTextWithoutLineBreaks) {
+  XmlDocument doc;
   doc.IncludeHeader = false;
   BuildSample(doc);
   doc.BuildText(false);
   EXPECT_EQ(doc.Lines, (std::vector<std::string>{"<a>", "  <b>5</b>", "  <c></c>", "</a>"}));
 }
 
-TEST(GmXmlWrite, ValuesAttributesAndDecodedForm) {
-  TGmXML doc;
+TEST(XmlWrite, ValuesAttributesAndDecodedForm) {
+  XmlDocument doc;
   doc.IncludeHeader = false;
-  TGmXmlNode& root = doc.TopLevel.OpenElement("root kind=\"save\"");
+  XmlNode& root = doc.TopLevel.OpenElement("root kind=\"save\"");
   root.SetValueText("never written: the element has sub-elements");
   root.SubNodes.OpenElement("t").SetValueText("a<b & it's");
   root.SubNodes.CloseElement();
@@ -108,10 +108,10 @@ TEST(GmXmlWrite, ValuesAttributesAndDecodedForm) {
 
 // ---- Building through the cursor ----
 
-TEST(GmXmlBuild, TwoOpensWithoutCloseNest) {
-  TGmXML doc;
-  TGmXmlNode& a = doc.TopLevel.OpenElement("a");
-  TGmXmlNode& b = doc.TopLevel.OpenElement("b");
+TEST(XmlBuild, TwoOpensWithoutCloseNest) {
+  XmlDocument doc;
+  XmlNode& a = doc.TopLevel.OpenElement("a");
+  XmlNode& b = doc.TopLevel.OpenElement("b");
   EXPECT_EQ(doc.TopLevel.Count(), 1);
   EXPECT_EQ(b.Parent, &a);
   EXPECT_EQ(a.SubNodes.First(), &b);
@@ -123,10 +123,10 @@ TEST(GmXmlBuild, TwoOpensWithoutCloseNest) {
   EXPECT_THROW(doc.TopLevel.CloseElement(), XmlError);
 }
 
-TEST(GmXmlBuild, SubNodesCursorStartsAtItsElement) {
-  TGmXmlNode node;
+TEST(XmlBuild, SubNodesCursorStartsAtItsElement) {
+  XmlNode node;
   EXPECT_EQ(node.SubNodes.Cursor, &node);
-  TGmXmlNode& child = node.SubNodes.OpenElement("child");
+  XmlNode& child = node.SubNodes.OpenElement("child");
   EXPECT_EQ(child.Parent, &node);
   EXPECT_EQ(node.SubNodes.Cursor, &child);
   node.SubNodes.CloseElement();
@@ -136,14 +136,14 @@ TEST(GmXmlBuild, SubNodesCursorStartsAtItsElement) {
   EXPECT_EQ(child.SubNodes.Count(), 0);
 }
 
-TEST(GmXmlList, ItemFirstAndFind) {
-  TGmXmlNode node;
+TEST(XmlList, ItemFirstAndFind) {
+  XmlNode node;
   EXPECT_EQ(node.SubNodes.First(), nullptr);
   EXPECT_THROW(node.SubNodes.Item(0), XmlIndexError);
-  TGmXmlNode& first = node.SubNodes.OpenElement("ID");
+  XmlNode& first = node.SubNodes.OpenElement("ID");
   first.SubNodes.OpenElement("Deep");
   node.SubNodes.CloseElement();
-  TGmXmlNode& second = node.SubNodes.OpenElement("ID");
+  XmlNode& second = node.SubNodes.OpenElement("ID");
   node.SubNodes.CloseElement();
 
   EXPECT_EQ(&node.SubNodes.Item(1), &second);
@@ -162,17 +162,17 @@ struct TextCase {
   const char* decoded;
 };
 
-class GmXmlValueText : public testing::TestWithParam<TextCase> {};
+class XmlValueText : public testing::TestWithParam<TextCase> {};
 
-TEST_P(GmXmlValueText, StoresAndDecodes) {
-  TGmXmlNode node;
+TEST_P(XmlValueText, StoresAndDecodes) {
+  XmlNode node;
   node.SetValueText(GetParam().given);
   EXPECT_EQ(node.ValueText(), GetParam().stored);
   EXPECT_EQ(node.ValueDecoded(), GetParam().decoded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Entities, GmXmlValueText,
+    Entities, XmlValueText,
     testing::Values(TextCase{"a<b", "a&lt;b", "a<b"}, TextCase{"x>y", "x&gt;y", "x>y"},
                     TextCase{"it's", "it&pos;s", "it's"},
                     TextCase{"say \"hi\"", "say &quot;hi&quot;", "say \"hi\""},
@@ -187,16 +187,16 @@ struct IntegerCase {
   int value;
 };
 
-class GmXmlIntegerAccepted : public testing::TestWithParam<IntegerCase> {};
+class XmlIntegerAccepted : public testing::TestWithParam<IntegerCase> {};
 
-TEST_P(GmXmlIntegerAccepted, Converts) {
-  TGmXmlNode node;
+TEST_P(XmlIntegerAccepted, Converts) {
+  XmlNode node;
   node.Value = GetParam().text;
   EXPECT_EQ(node.ValueInteger(), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Forms, GmXmlIntegerAccepted,
+    Forms, XmlIntegerAccepted,
     testing::Values(IntegerCase{"0", 0}, IntegerCase{" 12", 12}, IntegerCase{"   -5", -5},
                     IntegerCase{"+7", 7}, IntegerCase{"007", 7}, IntegerCase{"$10", 16},
                     IntegerCase{"0x1F", 31}, IntegerCase{"0X1f", 31}, IntegerCase{"x1F", 31},
@@ -205,26 +205,26 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"0xFFFFFFFF", -1}, IntegerCase{"$80000000", INT_MIN},
                     IntegerCase{"0x000000000000FF", 255}));
 
-class GmXmlIntegerRefused : public testing::TestWithParam<const char*> {};
+class XmlIntegerRefused : public testing::TestWithParam<const char*> {};
 
-TEST_P(GmXmlIntegerRefused, RaisesConversionError) {
-  TGmXmlNode node;
+TEST_P(XmlIntegerRefused, RaisesConversionError) {
+  XmlNode node;
   node.Value = GetParam();
   EXPECT_THROW(node.ValueInteger(), XmlConversionError);
   EXPECT_THROW(node.ValueBoolean(), XmlConversionError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, GmXmlIntegerRefused,
+INSTANTIATE_TEST_SUITE_P(Forms, XmlIntegerRefused,
                          testing::Values("", " ", "12 ", "12a", "1 2", "\t12", "+", "-", "--1",
                                          "+-1", "$", "0x", "0x-1", "1e3", "2147483648",
                                          "-2147483649", "99999999999999999999", "0x100000000",
                                          "$FFFFFFFFF"));
 
-TEST(GmXmlValue, BooleanIsTheLowestEightBits) {
+TEST(XmlValue, BooleanIsTheLowestEightBits) {
   const std::pair<const char*, bool> cases[] = {{"0", false}, {"1", true},    {"2", true},
                                                 {"-1", true}, {"256", false}, {"257", true}};
   for (const auto& [text, expected] : cases) {
-    TGmXmlNode node;
+    XmlNode node;
     node.Value = text;
     EXPECT_EQ(node.ValueBoolean(), expected) << text;
   }
@@ -239,10 +239,10 @@ struct TagCase {
   const char* attributeValue;
 };
 
-class GmXmlParseTag : public testing::TestWithParam<TagCase> {};
+class XmlParseTag : public testing::TestWithParam<TagCase> {};
 
-TEST_P(GmXmlParseTag, SetsNameAndAttribute) {
-  TGmXmlNode node;
+TEST_P(XmlParseTag, SetsNameAndAttribute) {
+  XmlNode node;
   node.ParseTag(GetParam().tag);
   EXPECT_EQ(node.Name, GetParam().name);
   EXPECT_EQ(node.Attribute.Name, GetParam().attributeName);
@@ -250,7 +250,7 @@ TEST_P(GmXmlParseTag, SetsNameAndAttribute) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Quirks, GmXmlParseTag,
+    Quirks, XmlParseTag,
     testing::Values(TagCase{"<Player>", "Player", "", ""}, TagCase{"Player", "Player", "", ""},
                     TagCase{"< Player\r\n>", "Player", "", ""}, TagCase{"<a b c>", "a b c", "", ""},
                     TagCase{"<a k=\"v\">", "a", "k", "v"},
@@ -263,11 +263,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Reading ----
 
-TEST(GmXmlRead, WrittenTreeReadsBack) {
-  TGmXML written;
-  TGmXmlNode& root = written.TopLevel.OpenElement("Game version=\"1\"");
+TEST(XmlRead, WrittenTreeReadsBack) {
+  XmlDocument written;
+  XmlNode& root = written.TopLevel.OpenElement("Game version=\"1\"");
   for (int i = 0; i < 3; ++i) {
-    TGmXmlNode& player = root.SubNodes.OpenElement("Player");
+    XmlNode& player = root.SubNodes.OpenElement("Player");
     player.SubNodes.OpenElement("ID").SetValueInteger(i);
     player.SubNodes.CloseElement();
     player.SubNodes.OpenElement("Name").SetValueText("it's <" + std::to_string(i) + ">");
@@ -277,15 +277,15 @@ TEST(GmXmlRead, WrittenTreeReadsBack) {
   written.TopLevel.CloseElement();
   const std::string text = Written(written);
 
-  TGmXML read;
+  XmlDocument read;
   read.ReadFromText(text);
   ASSERT_EQ(read.TopLevel.Count(), 1);
-  const TGmXmlNode& game = read.TopLevel.Item(0);
+  const XmlNode& game = read.TopLevel.Item(0);
   EXPECT_EQ(game.Name, "Game");
   EXPECT_EQ(game.Attribute.Name, "version");
   EXPECT_EQ(game.Attribute.Value, "1");
   ASSERT_EQ(game.SubNodes.Count(), 3);
-  const TGmXmlNode& last = game.SubNodes.Item(2);
+  const XmlNode& last = game.SubNodes.Item(2);
   EXPECT_EQ(last.Depth(), 1);
   EXPECT_EQ(last.SubNodes.Find("ID")->ValueInteger(), 2);
   EXPECT_EQ(last.SubNodes.Find("Name")->ValueText(), "it&pos;s &lt;2&gt;");
@@ -293,58 +293,58 @@ TEST(GmXmlRead, WrittenTreeReadsBack) {
   EXPECT_EQ(Written(read), text);
 }
 
-TEST(GmXmlRead, RawCharactersAreBroughtIntoStoredForm) {
-  TGmXML doc;
+TEST(XmlRead, RawCharactersAreBroughtIntoStoredForm) {
+  XmlDocument doc;
   doc.ReadFromText("<a>it's \"x\" > y &lt; z & w</a>\r\n");
   EXPECT_EQ(doc.TopLevel.First()->ValueText(), "it&pos;s &quot;x&quot; &gt; y &lt; z & w");
 }
 
-TEST(GmXmlRead, EndTagClosesTheInnermostElementWhateverItsName) {
-  TGmXML doc;
+TEST(XmlRead, EndTagClosesTheInnermostElementWhateverItsName) {
+  XmlDocument doc;
   doc.ReadFromText("<a><b>1</x><c>2</c></a>\r\n");
-  const TGmXmlNode& a = *doc.TopLevel.First();
+  const XmlNode& a = *doc.TopLevel.First();
   ASSERT_EQ(a.SubNodes.Count(), 2);
   EXPECT_EQ(a.SubNodes.Item(0).Name, "b");
   EXPECT_EQ(a.SubNodes.Item(1).Name, "c");
   EXPECT_EQ(doc.TopLevel.Cursor, nullptr);
 }
 
-TEST(GmXmlRead, TextBetweenTagsIsTheValueOfTheOpenElement) {
-  TGmXML doc;
+TEST(XmlRead, TextBetweenTagsIsTheValueOfTheOpenElement) {
+  XmlDocument doc;
   doc.ReadFromText("top text<a>\n  <b>5</b>\n</a>trailing\n");
   ASSERT_EQ(doc.TopLevel.Count(), 1) << "text outside any element is dropped";
-  const TGmXmlNode& a = *doc.TopLevel.First();
+  const XmlNode& a = *doc.TopLevel.First();
   EXPECT_EQ(a.ValueText(), "\r\n") << "the last run before the end tag wins";
   EXPECT_EQ(a.SubNodes.First()->ValueText(), "5");
 }
 
-TEST(GmXmlRead, DeclarationIsIgnoredAndUnclosedElementsStay) {
-  TGmXML doc;
+TEST(XmlRead, DeclarationIsIgnoredAndUnclosedElementsStay) {
+  XmlDocument doc;
   doc.ReadFromText("<?xml version=\"1.0\"?>\r\n<a>\r\n<b>x\r\n");
   ASSERT_EQ(doc.TopLevel.Count(), 1);
   EXPECT_EQ(doc.TopLevel.First()->Name, "a");
   EXPECT_EQ(doc.TopLevel.Cursor, doc.TopLevel.First()->SubNodes.First());
 }
 
-TEST(GmXmlRead, LineBreaksAreNormalisedAndNulEndsTheText) {
+TEST(XmlRead, LineBreaksAreNormalisedAndNulEndsTheText) {
   const std::string text = "<a>1\r2\n3\r\n4\n\r5</a>";
   const std::string cases[] = {text, text + '\0' + "<b>"};
   for (const std::string& bytes : cases) {
-    TGmXML doc;
+    XmlDocument doc;
     doc.ReadFromText(bytes);
     ASSERT_EQ(doc.TopLevel.Count(), 1);
     EXPECT_EQ(doc.TopLevel.First()->ValueText(), "1\r\n2\r\n3\r\n4\r\n\r\n5");
   }
 }
 
-TEST(GmXmlRead, TheLastByteIsNeverExamined) {
-  TGmXML doc;
+TEST(XmlRead, TheLastByteIsNeverExamined) {
+  XmlDocument doc;
   doc.ParseText("<a>xy");
   EXPECT_EQ(doc.TopLevel.First()->ValueText(), "x");
-  TGmXML tagAtEnd;
+  XmlDocument tagAtEnd;
   tagAtEnd.ParseText("<a></a>");  // the end tag's ">" is the last byte: still read, nothing beyond
   EXPECT_EQ(tagAtEnd.TopLevel.Cursor, nullptr);
-  TGmXML lessAtEnd;
+  XmlDocument lessAtEnd;
   lessAtEnd.ParseText("<a>x<");  // the "<" is the last byte: no tag is begun
   ASSERT_EQ(lessAtEnd.TopLevel.Count(), 1);
   EXPECT_EQ(lessAtEnd.TopLevel.First()->Name, "a");
@@ -352,13 +352,13 @@ TEST(GmXmlRead, TheLastByteIsNeverExamined) {
   EXPECT_EQ(lessAtEnd.TopLevel.First()->SubNodes.Count(), 0);
 }
 
-TEST(GmXmlRead, EmptyInputLeavesTheTreeEmpty) {
+TEST(XmlRead, EmptyInputLeavesTheTreeEmpty) {
   for (const std::string& text : {std::string(), std::string(1, '\0'), std::string("\r\n")}) {
-    TGmXML doc;
+    XmlDocument doc;
     doc.ReadFromText(text);
     EXPECT_EQ(doc.TopLevel.Count(), 0);
   }
-  TGmXML doc;
+  XmlDocument doc;
   doc.ParseText("");
   std::istringstream empty;
   doc.ReadFromStream(empty);
@@ -370,14 +370,14 @@ struct BrokenCase {
   const char* text;
 };
 
-class GmXmlBroken : public testing::TestWithParam<BrokenCase> {};
+class XmlBroken : public testing::TestWithParam<BrokenCase> {};
 
-TEST_P(GmXmlBroken, RaisesScanError) {
-  TGmXML doc;
+TEST_P(XmlBroken, RaisesScanError) {
+  XmlDocument doc;
   EXPECT_THROW(doc.ReadFromText(GetParam().text), XmlScanError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scanner, GmXmlBroken,
+INSTANTIATE_TEST_SUITE_P(Scanner, XmlBroken,
                          testing::Values(BrokenCase{"EndTagFirst", "</a>\r\n"},
                                          BrokenCase{"OneEndTagTooMany", "<a></a></a>\r\n"},
                                          BrokenCase{"LessWithoutGreater", "<a>x</a\r\n"},
@@ -386,8 +386,8 @@ INSTANTIATE_TEST_SUITE_P(Scanner, GmXmlBroken,
                            return info.param.label;
                          });
 
-TEST(GmXmlRead, ReadingAddsToTheTreeAlreadyThere) {
-  TGmXML doc;
+TEST(XmlRead, ReadingAddsToTheTreeAlreadyThere) {
+  XmlDocument doc;
   doc.ReadFromText("<a></a>\r\n");
   doc.ReadFromText("<b></b>\r\n");
   ASSERT_EQ(doc.TopLevel.Count(), 2);
@@ -413,17 +413,17 @@ void OnSmallStack(const std::function<void()>& work) {
 
 // A hostile file nests elements far deeper than any stack; reading, writing and destroying must
 // all cope without recursion.
-TEST(GmXmlRead, DeeplyNestedElementsNeitherCrashNorRecurse) {
+TEST(XmlRead, DeeplyNestedElementsNeitherCrashNorRecurse) {
   constexpr int kDepth = 200000;
   std::string text;
   for (int i = 0; i < kDepth; ++i) text += "<a>";
   text += "\r\n";
   OnSmallStack([&] {
-    TGmXML doc;
+    XmlDocument doc;
     doc.MaxDepth = doc.MaxElements = kDepth;  // the model itself copes with any depth
     doc.ReadFromText(text);
     int depth = 0;
-    for (const TGmXmlNode* node = doc.TopLevel.First(); node != nullptr;
+    for (const XmlNode* node = doc.TopLevel.First(); node != nullptr;
          node = node->SubNodes.First()) {
       ++depth;
     }
@@ -438,8 +438,8 @@ TEST(GmXmlRead, DeeplyNestedElementsNeitherCrashNorRecurse) {
   });
   // Built by hand with a sibling beside every level, so destruction has to keep a pending list.
   OnSmallStack([&] {
-    TGmXmlNode branchy;
-    TGmXmlNode* node = &branchy;
+    XmlNode branchy;
+    XmlNode* node = &branchy;
     for (int i = 0; i < kDepth; ++i) {
       node->SubNodes.OpenElement("sibling");
       node->SubNodes.CloseElement();
@@ -451,7 +451,7 @@ TEST(GmXmlRead, DeeplyNestedElementsNeitherCrashNorRecurse) {
 
 // Reading is bounded so that a hostile file is refused cheaply; what lies just inside a bound
 // reads, what lies just beyond it is refused.
-TEST(GmXmlRead, LimitsHoldExactlyAtTheirBounds) {
+TEST(XmlRead, LimitsHoldExactlyAtTheirBounds) {
   const auto nested = [](int depth) {
     std::string text;
     for (int i = 0; i < depth; ++i) text += "<a>";
@@ -468,19 +468,19 @@ TEST(GmXmlRead, LimitsHoldExactlyAtTheirBounds) {
     return "<" + std::string(bytes - 1, 't') + "></t>\r\n";
   };
   // What a file just inside a bound keeps, counted from the tree that was read.
-  using Measure = std::size_t (*)(const TGmXML&);
-  const Measure depth = [](const TGmXML& doc) {
+  using Measure = std::size_t (*)(const XmlDocument&);
+  const Measure depth = [](const XmlDocument& doc) {
     std::size_t levels = 0;
-    for (const TGmXmlNode* n = doc.TopLevel.First(); n != nullptr; n = n->SubNodes.First()) {
+    for (const XmlNode* n = doc.TopLevel.First(); n != nullptr; n = n->SubNodes.First()) {
       ++levels;
     }
     return levels;
   };
-  const Measure children = [](const TGmXML& doc) {
+  const Measure children = [](const XmlDocument& doc) {
     return static_cast<std::size_t>(doc.TopLevel.First()->SubNodes.Count());
   };
-  const Measure text = [](const TGmXML& doc) { return doc.TopLevel.First()->ValueText().size(); };
-  const Measure name = [](const TGmXML& doc) { return doc.TopLevel.First()->Name.size(); };
+  const Measure text = [](const XmlDocument& doc) { return doc.TopLevel.First()->ValueText().size(); };
+  const Measure name = [](const XmlDocument& doc) { return doc.TopLevel.First()->Name.size(); };
   const struct {
     const char* label;
     std::string text;
@@ -495,7 +495,7 @@ TEST(GmXmlRead, LimitsHoldExactlyAtTheirBounds) {
                {"tag of 64 KiB", tag(64 * 1024), name, 64 * 1024 - 1},  // "<" and the name
                {"tag beyond", tag(64 * 1024 + 1), nullptr, 0}};
   for (const auto& c : cases) {
-    TGmXML doc;
+    XmlDocument doc;
     if (c.measure == nullptr) {
       EXPECT_THROW(doc.ReadFromText(c.text), XmlLimitError) << c.label;
     } else {
@@ -508,7 +508,7 @@ TEST(GmXmlRead, LimitsHoldExactlyAtTheirBounds) {
 
 // ---- Files ----
 
-class GmXmlFile : public testing::Test {
+class XmlFile : public testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "gmxml-XXXXXX").string();
@@ -519,8 +519,8 @@ class GmXmlFile : public testing::Test {
   fs::path dir_;
 };
 
-TEST_F(GmXmlFile, WritesAndReadsAFile) {
-  TGmXML written;
+TEST_F(XmlFile, WritesAndReadsAFile) {
+  XmlDocument written;
   written.IncludeHeader = false;
   BuildSample(written);
   const std::string path = (dir_ / "game.xml").string();
@@ -530,20 +530,20 @@ TEST_F(GmXmlFile, WritesAndReadsAFile) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, "<a>\r\n  <b>5</b>\r\n  <c></c>\r\n</a>\r\n");
 
-  TGmXML read;
+  XmlDocument read;
   read.ReadFromFile(path);
   EXPECT_EQ(read.TopLevel.First()->SubNodes.Find("b")->ValueInteger(), 5);
 }
 
-TEST_F(GmXmlFile, FileErrors) {
-  TGmXML doc;
+TEST_F(XmlFile, FileErrors) {
+  XmlDocument doc;
   BuildSample(doc);
   EXPECT_THROW(doc.WriteToFile((dir_ / "missing" / "game.xml").string()), XmlFileError);
   EXPECT_TRUE(fs::is_empty(dir_));
   EXPECT_THROW(doc.ReadFromFile((dir_ / "missing.xml").string()), XmlFileError);
 }
 
-TEST(GmXml, About) { EXPECT_EQ(TGmXML::About(), "TGmXML v0,13"); }
+TEST(XmlDocument, About) { EXPECT_EQ(XmlDocument::About(), "XmlDocument v0,13"); }
 
 }  // namespace
 }  // namespace quillbury

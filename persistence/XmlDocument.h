@@ -51,10 +51,10 @@ class XmlLimitError : public XmlError {
   using XmlError::XmlError;
 };
 
-class TGmXmlNode;
+class XmlNode;
 
 // The single name/value pair an element may carry; an empty Name means no attribute.
-struct TGmXmlNodeAttribute {
+struct XmlAttribute {
   std::string Name;
   std::string Value;
 
@@ -65,48 +65,48 @@ struct TGmXmlNodeAttribute {
 };
 
 // An ordered list of elements that owns them, with an insertion cursor for building trees.
-class TGmXmlNodeList {
+class XmlNodeList {
  public:
-  TGmXmlNodeList() = default;
+  XmlNodeList() = default;
   // Destroys the elements from the last to the first, iteratively: any depth is safe.
-  ~TGmXmlNodeList();
-  TGmXmlNodeList(const TGmXmlNodeList&) = delete;
-  TGmXmlNodeList& operator=(const TGmXmlNodeList&) = delete;
+  ~XmlNodeList();
+  XmlNodeList(const XmlNodeList&) = delete;
+  XmlNodeList& operator=(const XmlNodeList&) = delete;
 
   // Where OpenElement adds the next element; null means this list's own Items. Not owned.
-  TGmXmlNode* Cursor = nullptr;
-  std::vector<std::unique_ptr<TGmXmlNode>> Items;
+  XmlNode* Cursor = nullptr;
+  std::vector<std::unique_ptr<XmlNode>> Items;
 
   // Creates an element from start-tag text (see ParseTag) with Parent = Cursor, appends it under
   // Cursor (to Items when Cursor is null), moves Cursor to it and returns it.
-  TGmXmlNode& OpenElement(std::string_view tagText);
+  XmlNode& OpenElement(std::string_view tagText);
   // Cursor := Cursor->Parent. Throws XmlError when Cursor is null.
   void CloseElement();
 
   int Count() const;
   // The element at 0-based index; throws XmlIndexError outside 0..Count()-1.
-  TGmXmlNode& Item(int index) const;
+  XmlNode& Item(int index) const;
   // Item(0), or null when the list is empty.
-  TGmXmlNode* First() const;
+  XmlNode* First() const;
   // Appends node to Items as it is (its Parent is not changed) and returns it.
-  TGmXmlNode& Append(std::unique_ptr<TGmXmlNode> node);
+  XmlNode& Append(std::unique_ptr<XmlNode> node);
   // The first direct member whose Name equals name byte for byte, or null.
-  TGmXmlNode* Find(std::string_view name) const;
+  XmlNode* Find(std::string_view name) const;
 };
 
 // One element. Value holds its text in stored form: "<", ">", "'" and the double quote as
 // "&lt;", "&gt;", "&pos;" and "&quot;"; "&" is kept bare.
-class TGmXmlNode {
+class XmlNode {
  public:
   // A new element under parent (null for a top level element); SubNodes.Cursor starts here.
-  explicit TGmXmlNode(TGmXmlNode* parent = nullptr);
-  TGmXmlNode(const TGmXmlNode&) = delete;
-  TGmXmlNode& operator=(const TGmXmlNode&) = delete;
+  explicit XmlNode(XmlNode* parent = nullptr);
+  XmlNode(const XmlNode&) = delete;
+  XmlNode& operator=(const XmlNode&) = delete;
 
-  TGmXmlNodeList SubNodes;
-  TGmXmlNodeAttribute Attribute;
+  XmlNodeList SubNodes;
+  XmlAttribute Attribute;
   std::string Name;
-  TGmXmlNode* const Parent;  // not owned
+  XmlNode* const Parent;  // not owned
   std::string Value;
 
   // Sets Name and Attribute from start-tag text such as "<Name>" or "<Name key=\"value\">".
@@ -138,16 +138,16 @@ class TGmXmlNode {
 
 // A document: a tree of elements under TopLevel, written as indented text with one element per
 // line and read back by a single-pass scanner.
-class TGmXML {
+class XmlDocument {
  public:
-  TGmXML() = default;
-  TGmXML(const TGmXML&) = delete;
-  TGmXML& operator=(const TGmXML&) = delete;
+  XmlDocument() = default;
+  XmlDocument(const XmlDocument&) = delete;
+  XmlDocument& operator=(const XmlDocument&) = delete;
 
   bool AutoIndent = true;     // two blanks per level on every written line
   std::string Encoding;       // put into the declaration when not empty
   bool IncludeHeader = true;  // write the "<?xml ...?>" declaration first
-  TGmXmlNodeList TopLevel;
+  XmlNodeList TopLevel;
   std::vector<std::string> Lines;  // the lines of the last text built
 
   // Bounds on what reading accepts, so that a hostile file is refused early and cheaply. A saved
