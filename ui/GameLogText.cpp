@@ -1,6 +1,7 @@
 #include "ui/GameLogText.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/GameRoutines.h"
 #include "localisation/Messages.h"
@@ -53,7 +54,8 @@ LogEntry LogEntryFor(const GameEvent& e, const GameState& game, const IniFile* f
       static constexpr MessageId kOutcomes[] = {MessageId::LogLottery, MessageId::LogCarBill,
                                                 MessageId::LogInheritance, MessageId::LogTax};
       const int outcome = e.Outcome >= 0 && e.Outcome < 4 ? e.Outcome : 0;
-      entry.Text = say(kOutcomes[outcome], {money(e.Amount)});
+      // The amount is the change in cash, negative for a bill or a tax: the text says "pays".
+      entry.Text = say(kOutcomes[outcome], {money(std::abs(std::int64_t{e.Amount}))});
       break;
     }
     case EventType::MayorBonus:

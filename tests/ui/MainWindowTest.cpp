@@ -969,13 +969,13 @@ class MainWindowTest : public QObject {
         "lottery", EventType::Chance, 0, [](E e) { e.Outcome = 0, e.Amount = 5000; },
         "Ann: wins $ 5.000,00 in the lottery.");
     row(
-        "car bill", EventType::Chance, 0, [](E e) { e.Outcome = 1, e.Amount = 5000; },
+        "car bill", EventType::Chance, 0, [](E e) { e.Outcome = 1, e.Amount = -5000; },
         "Ann: pays a car bill of $ 5.000,00.");
     row(
         "inheritance", EventType::Chance, 0, [](E e) { e.Outcome = 2, e.Amount = 5000; },
         "Ann: inherits $ 5.000,00.");
     row(
-        "tax", EventType::Chance, 0, [](E e) { e.Outcome = 3, e.Amount = 5000; },
+        "tax", EventType::Chance, 0, [](E e) { e.Outcome = 3, e.Amount = -5000; },
         "Ann: pays $ 5.000,00 in tax.");
     row(
         "mayor", EventType::MayorBonus, 0, [](E e) { e.Amount = 100000; },
