@@ -123,15 +123,21 @@ void GameRules::Build() {
   const NumberAnswer groundNumber =
       SeatOf(cur).ChooseNumber(NumberQuestion::GroundToBuild, state_, cur, std::nullopt);
   if (TurnGone(hold) || groundNumber.Given == NumberAnswer::Kind::None) return;
+  // A company that cannot be built on is refused before the level is asked for.
+  const auto i = GroundIndexFrom(groundNumber);
+  if (!i) return;
+  if (state_.Grounds[static_cast<std::size_t>(*i)].Owner != cur) {
+    return Refuse(Refusal::NotYours, cur, *i);
+  }
   const NumberAnswer house =
       SeatOf(cur).ChooseNumber(NumberQuestion::BuildingLevel, state_, cur, std::nullopt);
   if (TurnGone(hold) || house.Given == NumberAnswer::Kind::None) return;
-  const auto i = GroundIndexFrom(groundNumber);
-  if (!house.IsNumber() || house.Value < 1 || !i) return;
+  if (!house.IsNumber() || house.Value < 1) return;
   const std::int32_t level = house.Value > 4 ? 3 : house.Value - 1;
   Player* player = PlayerAt(cur);
   Ground& ground = state_.Grounds[static_cast<std::size_t>(*i)];
   if (player == nullptr) return;
+  // The level's answer may have waited while the company changed hands.
   if (ground.Owner != cur) return Refuse(Refusal::NotYours, cur, *i);
   // Asking for a lower level gives a negative cost: the player is paid the difference.
   const std::int64_t cost =
@@ -173,11 +179,18 @@ void GameRules::SellBuilding() {
   const NumberAnswer groundNumber =
       SeatOf(cur).ChooseNumber(NumberQuestion::GroundToSellFrom, state_, cur, std::nullopt);
   if (TurnGone(hold) || groundNumber.Given == NumberAnswer::Kind::None) return;
+  // A company with nothing of the player's to sell is refused before the count is asked for.
+  const auto i = GroundIndexFrom(groundNumber);
+  if (!i) return;
+  {
+    const Ground& asked = state_.Grounds[static_cast<std::size_t>(*i)];
+    if (asked.Owner != cur) return Refuse(Refusal::NotYours, cur, *i);
+    if (asked.House < 0) return Refuse(Refusal::NoSuchBuildings, cur, *i);
+  }
   const NumberAnswer count =
       SeatOf(cur).ChooseNumber(NumberQuestion::BuildingsToSell, state_, cur, std::nullopt);
   if (TurnGone(hold) || count.Given == NumberAnswer::Kind::None) return;
-  const auto i = GroundIndexFrom(groundNumber);
-  if (!count.IsNumber() || count.Value < 1 || count.Value > 4 || !i) return;
+  if (!count.IsNumber() || count.Value < 1 || count.Value > 4) return;
   const Ground& ground = state_.Grounds[static_cast<std::size_t>(*i)];
   const std::int32_t k = count.Value - 1;
   if (ground.Owner != cur) return Refuse(Refusal::NotYours, cur, *i);

@@ -331,22 +331,30 @@ TEST_F(FinanceActionsTest, EachActionAsksWithItsOwnCaptionAndPrompt) {
   const struct {
     void (GameRules::*action)();
     std::vector<Prompt> asked;
+    std::vector<std::string> typed;
   } cases[] = {
-      {&GameRules::TakeLoan, {{"Loan money", "Type the amount you wish to loan", ""}}},
+      {&GameRules::TakeLoan, {{"Loan money", "Type the amount you wish to loan", ""}}, {"x"}},
       {&GameRules::RepayLoan,
-       {{"Pay back loan money", "Type the amount you wish to pay back", "1"}}},
+       {{"Pay back loan money", "Type the amount you wish to pay back", "1"}},
+       {"x"}},
       {&GameRules::BuyGroundFromPlayer,
-       {{"Buy ground", "Type the number of the ground you wish to buy", ""}}},
-      {&GameRules::Build, {{"", ground, ""}, {"", "House number (a number between 1 and 4)", ""}}},
-      {&GameRules::SellCompany, {{"", ground, ""}}},
+       {{"Buy ground", "Type the number of the ground you wish to buy", ""}},
+       {"x"}},
+      // Company 1 is the player's own, with a building: the level is asked for next.
+      {&GameRules::Build,
+       {{"", ground, ""}, {"", "House number (a number between 1 and 4)", ""}},
+       {"1", "x"}},
+      {&GameRules::SellCompany, {{"", ground, ""}}, {"x"}},
       {&GameRules::SellBuilding,
        {{"", ground, ""},
-        {"", "Type the number of houses you wish to sell (a number between 1 and 4)", ""}}},
+        {"", "Type the number of houses you wish to sell (a number between 1 and 4)", ""}},
+       {"1", "x"}},
   };
   PlayerAt(0).Loan = 1;
+  Own(0, 0, 0);
   for (const auto& c : cases) {
     dialogs.prompts.clear();
-    Answer({"x", "x"});
+    dialogs.inputs.assign(c.typed.begin(), c.typed.end());
     const GameState before = game;
     (rules.*c.action)();
     ASSERT_EQ(dialogs.prompts.size(), c.asked.size());

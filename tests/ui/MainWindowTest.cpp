@@ -1172,15 +1172,29 @@ class MainWindowTest : public QObject {
          MoneyAction::SellBuilding,
          {QStringLiteral("3"), QStringLiteral("5")},
          level},
-        // Well-formed numbers the rules turn down.
+        // A company that cannot be built on or sold from is refused before the level is asked.
+        {"company 0 to build", MoneyAction::Build, {QStringLiteral("0")}, ground},
+        {"letters for a company to sell from",
+         MoneyAction::SellBuilding,
+         {QStringLiteral("abc")},
+         ground},
         {"building on an unowned company",
          MoneyAction::Build,
-         {QStringLiteral("3"), QStringLiteral("1")},
-         QStringLiteral("Company 3 is not yours.")},
+         {QStringLiteral("4")},
+         QStringLiteral("Company 4 is not yours.")},
+        {"selling buildings of an unowned company",
+         MoneyAction::SellBuilding,
+         {QStringLiteral("4")},
+         QStringLiteral("Company 4 is not yours.")},
+        {"selling buildings where there are none",
+         MoneyAction::SellBuilding,
+         {QStringLiteral("5")},
+         QStringLiteral("Company 5 has fewer buildings than that.")},
+        // Well-formed numbers the rules turn down.
         {"buying an unowned company",
          MoneyAction::BuyCompany,
-         {QStringLiteral("3")},
-         QStringLiteral("Company 3 is not owned by another player.")},
+         {QStringLiteral("4")},
+         QStringLiteral("Company 4 is not owned by another player.")},
         {"repaying more than one has",
          MoneyAction::PayBack,
          {QStringLiteral("999999999")},
@@ -1189,7 +1203,11 @@ class MainWindowTest : public QObject {
     for (const auto& c : cases) {
       ModalDriver driver;
       auto w = StartedWindow();
-      w->Game().MutableState().Players[0].Loan = 1000;  // so that Pay back asks
+      GameState& game = w->Game().MutableState();
+      game.Players[0].Loan = 1000;  // so that Pay back asks
+      game.Grounds[2].Owner = 0;    // company 3 is Ann's, with a building
+      game.Grounds[2].House = 0;
+      game.Grounds[4].Owner = 0;  // company 5 is Ann's, without one
       const GameState before = w->Game().State();
       int prompts = 0;
       for (const QString& text : c.typed) {
