@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
@@ -464,9 +465,27 @@ void MainWindow::ExitCommand() { close(); }
 
 // ---------------------------------------------------------------- language
 
+void MainWindow::FollowLanguageInQtTexts() {
+  // Qt's own texts (standard buttons, file dialogs, context menus) follow the game's language,
+  // from the catalogue named for the language file: da.lang reads qtbase_da.
+  const QString name =
+      languageFile_ ? QFileInfo(QString::fromStdString(languageFile_->Path())).completeBaseName()
+                    : QString();
+  if (name == qtTextsLanguage_) return;
+  qtTextsLanguage_ = name;
+  QCoreApplication::removeTranslator(&qtTexts_);
+  if (name.isEmpty() || name == QStringLiteral("en")) return;
+  // A missing catalogue leaves Qt's English texts, as before.
+  if (qtTexts_.load(QStringLiteral("qtbase_") + name,
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&qtTexts_);
+  }
+}
+
 void MainWindow::ApplyLanguage() {
   const IniFile* file = languageFile_.get();
   if (file == nullptr) return;
+  FollowLanguageInQtTexts();
   auto read = [file](const char* section, const char* key, const QString& current) {
     return QString::fromStdString(file->ReadString(section, key, current.toStdString()));
   };

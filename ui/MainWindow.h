@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+#include <QTranslator>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -122,7 +123,7 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
   // The status panel of player k (0..2).
   StatusPanel& Panel(int k) const { return *panels_[static_cast<std::size_t>(k)]; }
 
-  // The captions of the window from the language file.
+  // The captions of the window from the language file, and Qt's own texts in its language.
   void ApplyLanguage();
 
   // --- network games ---
@@ -233,6 +234,7 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
   // Runs a message box of the game; it is closed when its game ends or is replaced.
   int RunGameBox(QDialog& box);
   void CloseGameBoxes();
+  void FollowLanguageInQtTexts();
   // True while a message, question or prompt of the game waits for an answer.
   bool GameBoxOpen() const;
   void BuildMenus();
@@ -286,6 +288,8 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
   std::unique_ptr<GameRules> game_;
   std::unique_ptr<StatusPresenter> presenter_;
   std::unique_ptr<IniFile> languageFile_;
+  QTranslator qtTexts_;       // Qt's own texts in the game's language
+  QString qtTextsLanguage_;  // whose catalogue qtTexts_ holds; empty for none
   std::string currentFile_;
   bool soundOn_ = true;
   std::unique_ptr<SoundPlayer> sound_;

@@ -48,6 +48,7 @@
 #include "ui/JoinGameDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/NewGameDialog.h"
+#include "ui/PlainText.h"
 #include "ui/RulesWindow.h"
 #include "ui/Settings.h"
 #include "ui/StatisticsWindow.h"
@@ -1644,6 +1645,24 @@ class MainWindowTest : public QObject {
       QCOMPARE(played[i], shown[i]);
     }
     QCOMPARE(played.size(), shown.size());
+  }
+
+  // Qt's own texts follow the game's language: the standard buttons of a question in Danish.
+  void qtsOwnTextsFollowTheLanguage() {
+    auto w = StartedWindow();
+    auto buttons = [&w] {
+      PlainMessageBox box(QMessageBox::Question, QString(), QString(),
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, w.get());
+      return QStringList{box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text(),
+                         box.button(QMessageBox::Cancel)->text()};
+    };
+    QCOMPARE(buttons(), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"),
+                                     QStringLiteral("Cancel")}));
+    w->ChooseLanguage();  // English to Danish
+    QCOMPARE(buttons(), (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nej"),
+                                     QStringLiteral("Annuller")}));
+    w->ChooseLanguage();  // and back
+    QCOMPARE(buttons().first(), QStringLiteral("&Yes"));
   }
 
   // Ctrl+1 to Ctrl+6 start the six money actions in toolbar order; the log and the statistics
