@@ -91,6 +91,7 @@ NewGameDialog::NewGameDialog(QWidget* owner, const IniFile* languageFile, Artwor
   setTabOrder(previous, start_);
 
   if (languageFile != nullptr) ApplyLanguage(*languageFile);
+  PlaceSeatKinds();
 }
 
 NewGameDialog::Seat NewGameDialog::MakeSeat(int number, Artwork& art) {
@@ -169,6 +170,20 @@ void NewGameDialog::ApplyLanguage(const IniFile& file) {
       seat.real->setText(Caption(file, "RealPerson", seat.real->text()));
     }
   } catch (...) {
+  }
+  PlaceSeatKinds();
+}
+
+void NewGameDialog::PlaceSeatKinds() {
+  // Side by side at their own widths: a longer caption in another language is neither cut off
+  // nor covered by the next choice.
+  for (Seat& seat : seats_) {
+    int x = 16;
+    for (QRadioButton* kind : {seat.cpu, seat.strong, seat.real}) {
+      const int width = kind->sizeHint().width();
+      kind->setGeometry(x, 72, width, 17);
+      x += width + 10;
+    }
   }
 }
 

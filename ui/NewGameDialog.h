@@ -49,6 +49,7 @@ class NewGameDialog : public QDialog {
   QPushButton* StartButton() const { return start_; }
 
  private:
+  void PlaceSeatKinds();
   struct Seat {
     QGroupBox* box = nullptr;
     QLabel* nameLabel = nullptr;

@@ -56,6 +56,7 @@ class DialogsTest : public QObject {
   void newGameCloses();
   void newGameCaptions_data();
   void newGameCaptions();
+  void newGameSeatKindsFitInEveryLanguage();
 
   void wonDialogAddsScoreAndStaysOpen();
   void casinoCheersOncePerShowing();
@@ -261,6 +262,30 @@ void DialogsTest::newGameCloses() {
   });
   QCOMPARE(dialog.exec(), result);
   QVERIFY(!dialog.isVisible());
+}
+
+void DialogsTest::newGameSeatKindsFitInEveryLanguage() {
+  // The computer levels and the person, side by side in each seat, whole and apart.
+  for (const char* name : {"en.lang", "da.lang"}) {
+    const IniFile language(kAppDir.toStdString() + "Lang/" + name);
+    NewGameDialog dialog(nullptr, &language, *art_);
+    for (int seat = 0; seat < 3; ++seat) {
+      const QRadioButton* kinds[] = {dialog.ComputerButton(seat), dialog.StrongButton(seat),
+                                     dialog.PersonButton(seat)};
+      for (int k = 0; k < 3; ++k) {
+        const QString what = QStringLiteral("%1, seat %2: %3")
+                                 .arg(QLatin1String(name))
+                                 .arg(seat + 1)
+                                 .arg(kinds[k]->text());
+        QVERIFY2(kinds[k]->width() >= kinds[k]->sizeHint().width(), qPrintable(what));
+        QVERIFY2(dialog.SeatBox(seat)->contentsRect().contains(kinds[k]->geometry()),
+                 qPrintable(what));
+        if (k > 0) {
+          QVERIFY2(!kinds[k]->geometry().intersects(kinds[k - 1]->geometry()), qPrintable(what));
+        }
+      }
+    }
+  }
 }
 
 void DialogsTest::newGameCaptions_data() {
