@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -62,17 +63,16 @@ class QtFileDialogs final : public FileDialogs {
  public:
   // language: the window's language file, read when a dialog opens.
   explicit QtFileDialogs(const std::unique_ptr<IniFile>& language) : language_(language) {}
-  QString OpenFile(QWidget* parent) override {
-    const QString path = QFileDialog::getOpenFileName(
-        parent, QString(), last_, QStringLiteral("Quillbury Game File (*.qbgame)"));
-    if (!path.isEmpty()) last_ = path;
-    return path;
+  QString OpenFile(QWidget* parent, const QString& folder) override {
+    return QFileDialog::getOpenFileName(parent, QString(), folder,
+                                        QStringLiteral("Quillbury Game File (*.qbgame)"));
   }
-  QString SaveFile(QWidget* parent) override {
+  QString SaveFile(QWidget* parent, const QString& folder) override {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("Quillbury Game File (*.qbgame)"));
     dialog.setDefaultSuffix(QStringLiteral("qbgame"));
+    dialog.setDirectory(folder);
     if (!lastSave_.isEmpty()) dialog.selectFile(lastSave_);
     // The dialog asks before it replaces an existing file: a silent overwrite can lose a game.
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -80,16 +80,16 @@ class QtFileDialogs final : public FileDialogs {
     return lastSave_;
   }
 
-  QString SaveTextFile(QWidget* parent) override {
+  QString SaveTextFile(QWidget* parent, const QString& folder) override {
     auto say = [this](MessageId id) {
       return QString::fromStdString(MessageText(language_.get(), id));
     };
-    return QFileDialog::getSaveFileName(parent, say(MessageId::LogSaveTitle), QString(),
+    return QFileDialog::getSaveFileName(parent, say(MessageId::LogSaveTitle), folder,
                                         say(MessageId::TextFiles));
   }
 
  private:
-  QString last_, lastSave_;
+  QString lastSave_;
   const std::unique_ptr<IniFile>& language_;
 };
 
@@ -620,7 +620,7 @@ void MainWindow::LoadGameCommand() {
   QString path;
   {
     const PauseScope pause(*this);
-    path = fileDialogs_->OpenFile(this);
+    path = fileDialogs_->OpenFile(this, GameFolder());
   }
   if (path.isEmpty()) return;
   LeaveNetworkGame();
@@ -633,7 +633,7 @@ void MainWindow::SaveGameCommand() {
     QString path;
     {
       const PauseScope pause(*this);
-      path = fileDialogs_->SaveFile(this);
+      path = fileDialogs_->SaveFile(this, GameFolder());
     }
     if (path.isEmpty()) return;
     currentFile_ = WithGameExtension(path).toStdString();
@@ -646,7 +646,7 @@ void MainWindow::SaveGameAsCommand() {
   QString path;
   {
     const PauseScope pause(*this);
-    path = fileDialogs_->SaveFile(this);
+    path = fileDialogs_->SaveFile(this, GameFolder());
   }
   if (path.isEmpty()) return;
   // The new name is kept even if the write fails, so the next Save tries it again.
@@ -655,6 +655,15 @@ void MainWindow::SaveGameAsCommand() {
 }
 
 QStringList MainWindow::RecentFileEntries() const { return recent_.Files(); }
+
+QString MainWindow::GameFolder() const {
+  const QStringList recent = recent_.Files();
+  const QString game = !currentFile_.empty() ? QString::fromStdString(currentFile_)
+                       : recent.isEmpty()    ? QString()
+                                             : recent.first();
+  const QString folder = game.isEmpty() ? QString() : QFileInfo(game).absolutePath();
+  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
 
 void MainWindow::RefreshRecentFiles() {
   for (QAction* a : recentFileActions_) {
@@ -706,7 +715,10 @@ void MainWindow::ShowGameLog() {
   if (log_ == nullptr) {
     log_ = new GameLogWindow(this, [this] {
       const PauseScope pause(*this);
-      return fileDialogs_->SaveTextFile(log_);
+      const QString path = fileDialogs_->SaveTextFile(log_, GameFolder());
+      // A name typed without an extension is a text file all the same.
+      return path.isEmpty() || !QFileInfo(path).suffix().isEmpty() ? path
+                                                                   : path + QStringLiteral(".txt");
     });
     log_->SetLines(logLines_);
     ApplyLanguage();

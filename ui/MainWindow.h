@@ -49,12 +49,13 @@ class SoundPlayer;
 class FileDialogs {
  public:
   virtual ~FileDialogs() = default;
+  // Each opens in folder: that of the game on the board or of the last game, else the home.
   // A path to open, or empty when cancelled.
-  virtual QString OpenFile(QWidget* parent) = 0;
+  virtual QString OpenFile(QWidget* parent, const QString& folder) = 0;
   // A path to save to, or empty when cancelled.
-  virtual QString SaveFile(QWidget* parent) = 0;
+  virtual QString SaveFile(QWidget* parent, const QString& folder) = 0;
   // A text file to save the game log to, or empty when cancelled.
-  virtual QString SaveTextFile(QWidget* parent) = 0;
+  virtual QString SaveTextFile(QWidget* parent, const QString& folder) = 0;
 };
 
 class GameLogWindow;
@@ -235,6 +236,8 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
   int RunGameBox(QDialog& box);
   void CloseGameBoxes();
   void FollowLanguageInQtTexts();
+  // Where the file dialogs open: the folder of the game on the board, else of the last game.
+  QString GameFolder() const;
   // True while a message, question or prompt of the game waits for an answer.
   bool GameBoxOpen() const;
   void BuildMenus();
@@ -288,7 +291,7 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
   std::unique_ptr<GameRules> game_;
   std::unique_ptr<StatusPresenter> presenter_;
   std::unique_ptr<IniFile> languageFile_;
-  QTranslator qtTexts_;       // Qt's own texts in the game's language
+  QTranslator qtTexts_;      // Qt's own texts in the game's language
   QString qtTextsLanguage_;  // whose catalogue qtTexts_ holds; empty for none
   std::string currentFile_;
   bool soundOn_ = true;

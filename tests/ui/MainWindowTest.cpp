@@ -136,16 +136,18 @@ QString Text(QLabel* l) { return l->text(); }
 // File dialogs answered from queues; an empty queue cancels.
 class ScriptedFiles final : public FileDialogs {
  public:
-  QString OpenFile(QWidget*) override { return Next(opens); }
-  QString SaveFile(QWidget*) override { return Next(saves); }
-  QString SaveTextFile(QWidget*) override { return Next(texts); }
+  QString OpenFile(QWidget*, const QString& folder) override { return Next(opens, folder); }
+  QString SaveFile(QWidget*, const QString& folder) override { return Next(saves, folder); }
+  QString SaveTextFile(QWidget*, const QString& folder) override { return Next(texts, folder); }
   std::deque<QString> opens, saves, texts;
+  QStringList folders;  // where each dialog opened
   int asked = 0;
   std::function<void()> whileOpen;  // runs while the "dialog" is open
 
  private:
-  QString Next(std::deque<QString>& q) {
+  QString Next(std::deque<QString>& q, const QString& folder) {
     ++asked;
+    folders << folder;
     if (whileOpen) whileOpen();
     if (q.empty()) return {};
     QString v = q.front();
@@ -584,7 +586,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!w->GameLogLines().isEmpty());
     QVERIFY(w->GameLogLines().join('\n').contains(QStringLiteral("  Ann: rolls 2 and 3.")));
     QVERIFY(w->GameLog()->LogView()->toPlainText().contains(QStringLiteral("rolls 2 and 3")));
-    files->texts = {dir.filePath(QStringLiteral("log.txt"))};
+    files->texts = {dir.filePath(QStringLiteral("log"))};  // no extension: .txt is added
     w->GameLog()->SaveButton()->click();
     QFile log(dir.filePath(QStringLiteral("log.txt")));
     QVERIFY(log.open(QIODevice::ReadOnly));
@@ -1645,6 +1647,32 @@ class MainWindowTest : public QObject {
       QCOMPARE(played[i], shown[i]);
     }
     QCOMPARE(played.size(), shown.size());
+  }
+
+  // The file dialogs open where the game on the board lies, else where the last game lay, and
+  // in the home folder before any game was saved or loaded.
+  void fileDialogsOpenInTheGamesFolder() {
+    QTemporaryDir first, second;
+    ScriptedFiles* files = nullptr;
+    auto w = GameWindow(files);
+    w->LoadGameCommand();  // cancelled
+    QCOMPARE(files->folders.last(), QDir::homePath());
+    const QString saved = first.filePath(QStringLiteral("evening.qbgame"));
+    files->saves = {saved};
+    w->SaveGameAsCommand();
+    QCOMPARE(files->folders.last(), QDir::homePath());
+    w->LoadGameCommand();
+    QCOMPARE(files->folders.last(), first.path());
+    // A new game has no file yet: the last game's folder.
+    NewGameChoice choice;
+    w->Game().StartNewGame(choice);
+    QVERIFY(w->CurrentFile().empty());
+    files->saves = {second.filePath(QStringLiteral("late.qbgame"))};
+    w->SaveGameAsCommand();
+    QCOMPARE(files->folders.last(), first.path());
+    w->ShowGameLog();
+    w->GameLog()->SaveButton()->click();
+    QCOMPARE(files->folders.last(), second.path());
   }
 
   // Qt's own texts follow the game's language: the standard buttons of a question in Danish.
