@@ -911,7 +911,8 @@ void MainWindow::DrawStatusPanel(int panel, std::int32_t colour) {
 }
 
 void MainWindow::SetTurnCaption(const std::string& text) {
-  turnCaption_->setText(QString::fromStdString(text));
+  // Nobody's turn under the "Game over" caption of a finished game.
+  turnCaption_->setText(showingFinal_ ? QString() : QString::fromStdString(text));
   turnCaption_->adjustSize();
 }
 
@@ -996,9 +997,11 @@ StatusPresenter::Controls MainWindow::Controls() const {
 }
 
 void MainWindow::ShowFinal(bool on) {
-  showingFinal_ = on;
+  const bool was = std::exchange(showingFinal_, on);
   board_->SetGame(&ShownGame());
   if (!on) board_->ShowCaption(QString());
+  // The panels and the turn caption are drawn anew for the game that follows the finished one.
+  if (was != on) presenter_->Forget();
 }
 
 const GameState& MainWindow::ShownGame() const {

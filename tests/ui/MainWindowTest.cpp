@@ -410,9 +410,15 @@ class MainWindowTest : public QObject {
              QStringLiteral("Game over. Choose File > New Game to play again."));
     QCOMPARE(Text(w->Panel(0).NameLabel()), QStringLiteral("Ann"));
     QCOMPARE(Text(w->Panel(1).NameLabel()), QStringLiteral("Bob"));
+    QCOMPARE(Text(w->TurnCaption()), QString());  // nobody's turn any more
     QVERIFY(w->Board().Token(0)->isVisible());
     QVERIFY(!w->Board().Token(1)->isVisible());
     QVERIFY(w->Board().GroundTooltip(0).contains(QStringLiteral("for sale")));
+    // The next game says whose turn it is again, though it is Ann's as before.
+    NewGameChoice choice;
+    choice.Seats[0] = {"Ann", 5000000, false};
+    w->Game().StartNewGame(choice);
+    QTRY_COMPARE(Text(w->TurnCaption()), QStringLiteral("Ann's turn"));
   }
 
   void refreshesWithNothingNewPaintNothing() {
