@@ -9,6 +9,8 @@ namespace quillbury {
 namespace {
 
 constexpr const char* kCpuSuffix = "  [CPU]";
+// The strong computer is told apart as the New Game dialog names it.
+constexpr const char* kStrongCpuSuffix = "  [CPU (Strong)]";
 constexpr const char* kTurnSuffix = "'s turn";
 // Panel value slots in the order they are written.
 constexpr PanelField kSlotFields[6] = {PanelField::Buildings, PanelField::Salary,
@@ -50,10 +52,12 @@ void StatusPresenter::ShowPlayer(int panel, const Player& player, std::int64_t l
   SetPanelValue(panel, 4, player.Money);
   SetPanelValue(panel, 5, Saturate(total));
   ShownPanel& shown = shown_[static_cast<std::size_t>(panel)];
-  const bool same =
-      player.CPU ? EqualsJoined(shown.Name, player.Name, kCpuSuffix) : shown.Name == player.Name;
+  const char* suffix = !player.CPU                                ? ""
+                       : player.Level == ComputerLevel::Strong ? kStrongCpuSuffix
+                                                               : kCpuSuffix;
+  const bool same = EqualsJoined(shown.Name, player.Name, suffix);
   if (!shown.Known || !same) {
-    shown.Name = player.CPU ? player.Name + kCpuSuffix : player.Name;
+    shown.Name = player.Name + suffix;
     view_.SetPanelText(panel, PanelField::Name, shown.Name);
   }
   shown.Known = true;

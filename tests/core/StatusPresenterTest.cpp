@@ -77,6 +77,9 @@ TEST_F(StatusRefreshTest, PanelsShowEachPlayerAndTheCpuSuffix) {
   Refresh();
   EXPECT_EQ(port.caption, "Bart Broker's turn") << "no CPU suffix in the caption";
   EXPECT_EQ(port.tip, "");
+  PlayerAt(1).Level = ComputerLevel::Strong;
+  Refresh();
+  EXPECT_EQ(port.Panel(1, PanelField::Name), "Bart Broker  [CPU (Strong)]");
 }
 
 TEST_F(StatusRefreshTest, ThirdPanelIsGreyAndEmptyInATwoPlayerGame) {

@@ -389,7 +389,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(w->Game().State().CurrentPlayer, 0);
     QCOMPARE(w->Game().State().Grounds[5].House, 3);
     QCOMPARE(w->Game().State().ComputerTurns, 0);
-    QTRY_COMPARE(Text(w->Panel(1).NameLabel()), QStringLiteral("Bob  [CPU]"));
+    QTRY_COMPARE(Text(w->Panel(1).NameLabel()), QStringLiteral("Bob  [CPU (Strong)]"));
   }
 
   void twoPlayerGameEndsWithItsMessageAndANewGameDialog() {
