@@ -304,7 +304,16 @@ void BoardView::DescribeSquare(int square) {
   const std::string number = std::to_string(square);
   const auto at = std::find(kGroundSquares.begin(), kGroundSquares.end(), square);
   if (at == kGroundSquares.end()) {
-    label->setAccessibleName(Say(MessageId::AccessSquare, {number}));
+    // An event square says what it does, in the order of SquareKind after Ground.
+    static constexpr MessageId kWhat[] = {MessageId::AccessStart,      MessageId::AccessChance,
+                                          MessageId::AccessCourthouse, MessageId::AccessPayRise,
+                                          MessageId::AccessCasino,     MessageId::AccessEnergyBill,
+                                          MessageId::AccessWaterBill,  MessageId::AccessShortcut,
+                                          MessageId::AccessRobbery,    MessageId::AccessPlain};
+    const auto kind = static_cast<std::size_t>(kSquareKinds[static_cast<std::size_t>(square - 1)]);
+    const MessageId what =
+        kind >= 1 && kind <= std::size(kWhat) ? kWhat[kind - 1] : MessageId::AccessPlain;
+    label->setAccessibleName(Say(MessageId::AccessSquare, {number, MessageText(language_, what)}));
     return;
   }
   const auto g = static_cast<std::size_t>(at - kGroundSquares.begin());

@@ -1289,7 +1289,12 @@ class MainWindowTest : public QObject {
              QStringLiteral("Square 3: company 2 %1").arg(QString::fromStdString(company)));
     QCOMPARE(w->Board().Square(3)->accessibleDescription(),
              QStringLiteral("owner Ann, 0 buildings"));
-    QCOMPARE(w->Board().Square(1)->accessibleName(), QStringLiteral("Square 1"));
+    QCOMPARE(w->Board().Square(1)->accessibleName(),
+             QStringLiteral("Square 1: start: the salary, and 14% interest on a loan"));
+    QCOMPARE(w->Board().Square(4)->accessibleName(),
+             QStringLiteral("Square 4: chance: lottery, car bill, inheritance or tax"));
+    QCOMPARE(w->Board().Square(29)->accessibleName(),
+             QStringLiteral("Square 29: shortcut to square 41"));
     QCOMPARE(w->Board().Token(0)->accessibleName(), QStringLiteral("Ann's token"));
     QCOMPARE(w->Board().Token(0)->accessibleDescription(), QStringLiteral("on square 3"));
     QTRY_COMPARE(w->Panel(1).Value(PanelField::Cash)->accessibleName(),
