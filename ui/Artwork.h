@@ -11,7 +11,9 @@ namespace quillbury::ui {
 // asked size, so the game stays playable.
 class Artwork {
  public:
-  explicit Artwork(QString appDir, qreal pixelRatio = 1.0);
+  // cacheDir keeps drawn pictures between runs, so a start need not draw the SVG files again;
+  // empty: the user's cache folder. A picture whose file changed is drawn anew.
+  explicit Artwork(QString appDir, qreal pixelRatio = 1.0, QString cacheDir = QString());
 
   // The picture "name" (without ".svg") at size logical pixels.
   QPixmap Picture(const QString& name, QSize size);
@@ -20,6 +22,7 @@ class Artwork {
 
  private:
   QString dir_;
+  QString cacheDir_;
   qreal ratio_;
   QHash<QString, QPixmap> cache_;
 };

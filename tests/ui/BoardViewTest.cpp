@@ -1,4 +1,7 @@
 // The board drawn from a hand-made game and its events: no rules, no timers, no dialogs.
+#include <QImage>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -57,6 +60,7 @@ class BoardViewTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
   void init() {
     art_ = std::make_unique<Artwork>(kAppDir);
     game_ = ThreePlayers();
@@ -83,8 +87,8 @@ class BoardViewTest : public QObject {
   void gameOverCaptionIsNotCutOff_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("English") << QStringLiteral("Game over. Choose File > New Game to play again.");
-    QTest::newRow("Danish")
-        << QStringLiteral("Spillet er slut. V\u00e6lg Filer > Nyt spil for at spille igen.");
+    QTest::newRow("Danish") << QStringLiteral(
+        "Spillet er slut. V\u00e6lg Filer > Nyt spil for at spille igen.");
   }
   void gameOverCaptionIsNotCutOff() {
     QFETCH(QString, text);
@@ -94,11 +98,12 @@ class BoardViewTest : public QObject {
     for (int n = 1; n <= kSquareCount; ++n) {
       QVERIFY2(!caption->geometry().intersects(SquareRect(n)), qPrintable(QString::number(n)));
     }
-    const QRect inked = QFontMetrics(caption->font())
-                            .boundingRect(caption->contentsRect(), Qt::AlignCenter, text);
+    const QRect inked =
+        QFontMetrics(caption->font()).boundingRect(caption->contentsRect(), Qt::AlignCenter, text);
     QVERIFY2(caption->contentsRect().contains(inked),
-             qPrintable(QStringLiteral("%1 in %2").arg(QVariant(inked).toString(),
-                                                      QVariant(caption->contentsRect()).toString())));
+             qPrintable(QStringLiteral("%1 in %2")
+                            .arg(QVariant(inked).toString(),
+                                 QVariant(caption->contentsRect()).toString())));
   }
 
   // Tokens that share a square stand apart inside it, whichever of them share it; a token that
@@ -191,6 +196,47 @@ class BoardViewTest : public QObject {
     QCOMPARE(board_->Square(3)->pixmap().toImage(), before);
     QCOMPARE(board_->Square(3)->accessibleDescription(),
              QStringLiteral("owner nobody, 0 buildings"));
+  }
+
+  // A picture drawn once is read back from the cache on the next start, unless its file changed;
+  // a cache file that is not a picture of the right size is drawn anew.
+  void picturesDrawnOnceAreKeptUntilTheirFileChanges() {
+    QTemporaryDir app, cache;
+    QVERIFY(QDir().mkpath(app.filePath(QStringLiteral("pictures"))));
+    const QString svg = app.filePath(QStringLiteral("pictures/dot.svg"));
+    const auto writeSvg = [&svg](const char* colour) {
+      QFile f(svg);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                         "<rect width=\"4\" height=\"4\" fill=\"") +
+              colour + "\"/></svg>");
+    };
+    const auto drawn = [&] {
+      return Artwork(app.path() + QLatin1Char('/'), 1.0, cache.path())
+          .Picture(QStringLiteral("dot"), QSize(4, 4))
+          .toImage()
+          .pixelColor(1, 1);
+    };
+    writeSvg("#0000ff");
+    QCOMPARE(drawn(), QColor(Qt::blue));
+    const QStringList kept = QDir(cache.path()).entryList({QStringLiteral("dot-4x4@100-*.png")});
+    QCOMPARE(kept.size(), 1);
+    // Painted over in the cache: the next start shows the cached copy, not the file.
+    QImage red(4, 4, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(cache.filePath(kept[0])));
+    QCOMPARE(drawn(), QColor(Qt::red));
+    // The file changes (its size and time): drawn from it again.
+    QTest::qWait(20);
+    writeSvg("#00ff00");
+    QCOMPARE(drawn(), QColor(Qt::green));
+    // A broken copy is no picture: drawn from the file.
+    for (const QString& name : QDir(cache.path()).entryList(QDir::Files)) {
+      QFile f(cache.filePath(name));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("not a picture");
+    }
+    QCOMPARE(drawn(), QColor(Qt::green));
   }
 
  private:
