@@ -237,9 +237,11 @@ int MainWindow::RunGameBox(QDialog& box) {
 }
 
 bool MainWindow::GameBoxOpen() const {
-  return std::any_of(gameBoxes_.begin(), gameBoxes_.end(), [](const QPointer<QDialog>& box) {
-    return !box.isNull() && box->isVisible();
-  });
+  // Until its wait has returned, not only while it is on screen: an answered box hides at once,
+  // but the rules go on only when its wait returns, and a computer acting in between would play
+  // in a turn the rules are about to hand on (a jailed computer's extra turn, say).
+  return std::any_of(gameBoxes_.begin(), gameBoxes_.end(),
+                     [](const QPointer<QDialog>& box) { return !box.isNull(); });
 }
 
 void MainWindow::CloseGameBoxes() {

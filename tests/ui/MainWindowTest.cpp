@@ -1523,25 +1523,37 @@ class MainWindowTest : public QObject {
   }
 
   // With the animation off, a computer that throws two sixes starts its extra turn only once its
-  // "extra turn" message is answered, whichever of the window's timers comes first meanwhile.
+  // "extra turn" message is answered and its wait has returned, whichever of the window's timers
+  // comes first meanwhile.
   void computerWaitsForItsMessageToBeAnswered_data() {
     QTest::addColumn<bool>("computerFirst");
-    QTest::newRow("computer's tick first") << true;
-    QTest::newRow("refresh first") << false;
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("expectedRolls");
+    QTest::addColumn<int>("at");
+    // From 36 the two sixes end on square 6, and the extra turn's 2 and 3 on square 11.
+    QTest::newRow("computer's tick first") << true << 36 << 2 << 11;
+    QTest::newRow("refresh first") << false << 36 << 2 << 11;
+    // From 41 the two sixes end on square 11, the courthouse: a jailed computer hands the turn
+    // on, as a person does, and never plays its extra turn from jail.
+    QTest::newRow("jailed, computer's tick first") << true << 41 << 1 << 11;
+    QTest::newRow("jailed, refresh first") << false << 41 << 1 << 11;
   }
   void computerWaitsForItsMessageToBeAnswered() {
     QFETCH(bool, computerFirst);
+    QFETCH(int, from);
+    QFETCH(int, expectedRolls);
+    QFETCH(int, at);
     struct Rolls final : GameListener {
       void OnGameEvent(const GameEvent& e) override { count += e.Type == EventType::Rolled; }
       int count = 0;
-    } rolls;
+    } rolled;
     auto w = StartedWindow(true);
-    w->Game().AddListener(rolls);
+    w->Game().AddListener(rolled);
     w->Game().Settings().Animation = false;
     w->Game().MutableState().CurrentPlayer = 1;
-    w->Game().MutableState().Players[1].CurrentPosition = 36;
-    random_.Roll(6, 6);  // Bob: over square 1 to square 6, and two sixes
-    random_.Roll(2, 3);  // Bob's extra turn: square 11
+    w->Game().MutableState().Players[1].CurrentPosition = from;
+    random_.Roll(6, 6);  // Bob: over square 1, and two sixes
+    random_.Roll(2, 3);  // Bob's extra turn, when he has one
     int rollsWhileOpen = -1;
     QTimer answer;
     answer.setInterval(5);
@@ -1554,23 +1566,26 @@ class MainWindowTest : public QObject {
         (ok != nullptr ? ok : box->button(QMessageBox::No))->click();
         return;
       }
-      const int before = rolls.count;
+      const int before = rolled.count;
       // Both orders of the window's timers, then the real ones for a while.
       if (computerFirst) w->ComputerTurnTick();
       w->RefreshStatus();
       if (!computerFirst) w->ComputerTurnTick();
-      QTimer::singleShot(100, box, [&rolls, &rollsWhileOpen, before, ok] {
-        rollsWhileOpen = rolls.count - before;
+      QTimer::singleShot(100, box, [&w, &rolled, &rollsWhileOpen, before, ok] {
+        rollsWhileOpen = rolled.count - before;
         ok->click();
+        // The box is answered and hidden, but its wait returns only after this: a tick now is
+        // still inside the message.
+        w->ComputerTurnTick();
       });
     });
     answer.start();
     QTRY_VERIFY_WITH_TIMEOUT(rollsWhileOpen >= 0, 5000);
     QCOMPARE(rollsWhileOpen, 0);
-    QTRY_COMPARE(rolls.count, 2);
-    QTRY_COMPARE(w->Game().State().Players[1].CurrentPosition, 11);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Game().State().CurrentPlayer, 0, 5000);  // Ann's turn
     QVERIFY(WaitForRoll(*w));
-    QCOMPARE(w->Game().State().CurrentPlayer, 0);
+    QCOMPARE(rolled.count, expectedRolls);
+    QCOMPARE(w->Game().State().Players[1].CurrentPosition, at);
   }
 
   // A seeded game of computers, played by the window with its animation on and by the headless
