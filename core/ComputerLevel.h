@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/NamedRow.h"
+
 namespace quillbury {
 
 // How a computer player decides; a person has no level. A new level is a seat of its own
@@ -29,18 +31,14 @@ inline const ComputerLevelInfo& InfoOf(ComputerLevel level) {
 
 // The level of a command-line name ("strong"); nothing for a name that is none.
 inline std::optional<ComputerLevel> LevelNamed(std::string_view name) {
-  for (const ComputerLevelInfo& info : kComputerLevels) {
-    if (name == info.Name) return info.Level;
-  }
-  return std::nullopt;
+  const ComputerLevelInfo* row = RowNamed(kComputerLevels, &ComputerLevelInfo::Name, name);
+  return row != nullptr ? std::optional(row->Level) : std::nullopt;
 }
 
 // The level of a saved game's name for it ("Strong"); nothing for a name that is none.
 inline std::optional<ComputerLevel> LevelInFile(std::string_view name) {
-  for (const ComputerLevelInfo& info : kComputerLevels) {
-    if (name == info.FileName) return info.Level;
-  }
-  return std::nullopt;
+  const ComputerLevelInfo* row = RowNamed(kComputerLevels, &ComputerLevelInfo::FileName, name);
+  return row != nullptr ? std::optional(row->Level) : std::nullopt;
 }
 
 }  // namespace quillbury

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/NamedRow.h"
+
 namespace quillbury {
 
 // The six money actions a player may take between moves, in the toolbar's order.
@@ -35,10 +37,8 @@ inline const MoneyActionInfo& InfoOf(MoneyAction action) {
 
 // The action a network name stands for; nothing for a name that is none.
 inline std::optional<MoneyAction> MoneyActionNamed(std::string_view name) {
-  for (const MoneyActionInfo& info : kMoneyActions) {
-    if (name == info.Name) return info.Action;
-  }
-  return std::nullopt;
+  const MoneyActionInfo* row = RowNamed(kMoneyActions, &MoneyActionInfo::Name, name);
+  return row != nullptr ? std::optional(row->Action) : std::nullopt;
 }
 
 }  // namespace quillbury

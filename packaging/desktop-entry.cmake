@@ -6,9 +6,9 @@
 cmake_path(ABSOLUTE_PATH QUILLBURY_INSTALL_BINDIR BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}"
            NORMALIZE OUTPUT_VARIABLE program)
 set(program "${program}/quillbury")
-# The Desktop Entry Specification's quoting: a path with a reserved character goes in double
-# quotes with " ` $ \ escaped, then every backslash is doubled for the value's own escaping;
-# a literal % is written %%.
+# A desktop file's Exec line: a path with a reserved character goes in double quotes with
+# " ` $ \ escaped, then every backslash is doubled for the value's own escaping; a literal % is
+# written %%, since the menu would read it as a field code.
 set(exec "${program}")
 if(NOT program MATCHES "^[A-Za-z0-9/._+,=@-]+$")
   string(REGEX REPLACE "([\"`$\\\\])" "\\\\\\1" exec "${program}")
