@@ -97,7 +97,7 @@ TEST_F(GroundDatabaseTest, UnfitDatabasesAreRefusedNamingFileAndCompany) {
       {"sound", sound(0, ""), ""},
       {"lowest price", sound(1, "Name=A\nPrice=1\n"), ""},
       {"highest price", sound(28, "Name=B\nPrice=100000000\n"), ""},
-      {"Windows-1252 name", sound(3, "Name=K\xF8bmand\nPrice=0x10\n"), ""},
+      {"Windows-1252 name", sound(3, "Name=K\xF8" "bmand\nPrice=0x10\n"), ""},
       {"empty", "", "has no company 1."},
       {"garbage", "\x7F\x45LF\x02\x01\x01\0\0\0", "has no company 1."},
       // Cut inside company 10's name, so its price is gone.
