@@ -9,7 +9,8 @@ namespace quillbury {
 
 // Every change the rules make, told after it happened.
 enum class EventType {
-  GameStarted,   // a new game is on the board
+  GameStarted,   // a new game is on the board; Automatic: the stand-in after a game ended,
+                 // which waits for New Game
   GameLoaded,    // a saved game replaced the game
   Rolled,        // Die1, Die2, DiceLayout
   Moved,         // one step of a walk: Square, StepsLeft

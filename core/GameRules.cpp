@@ -190,7 +190,9 @@ void GameRules::BeginDefaultGame(int playerCount, bool playable) {
   InstallGame(DefaultGame(playerCount, FreshGrounds(Database())));
   rollAllowed_ = playable;
   if (!playable) actionsAllowed_ = false;
-  Emit(EventFor(EventType::GameStarted, state_.CurrentPlayer));
+  GameEvent event = EventFor(EventType::GameStarted, state_.CurrentPlayer);
+  event.Automatic = !playable;
+  Emit(event);
 }
 
 void GameRules::StopMove() {

@@ -87,6 +87,13 @@ class GameRules {
   Seat& SeatOf(int player);
   // A seat for one player alone (a player at another computer); nullptr: by kind again.
   void SetPlayerSeat(int player, Seat* seat);
+  // False while the player plays from another computer.
+  bool PlayedHere(int player) const {
+    const Seat* seat = player >= 0 && player < kMaxPlayers
+                           ? playerSeats_[static_cast<std::size_t>(player)]
+                           : nullptr;
+    return seat == nullptr || seat->PlayedHere();
+  }
   // The listener is told the events in mask; it must outlive the rules or be removed.
   void AddListener(GameListener& listener, EventMask mask = kEveryEvent);
   void RemoveListener(GameListener& listener);

@@ -62,6 +62,9 @@ class Seat {
   // The action the player asked for was turned down; ground is the company concerned or -1.
   virtual void Refused(Refusal /*why*/, const GameState& /*game*/, int /*player*/, int /*ground*/) {
   }
+  // False for a player who plays from another computer: this screen neither rolls nor acts
+  // for him.
+  virtual bool PlayedHere() const { return true; }
 };
 
 }  // namespace quillbury

@@ -166,6 +166,8 @@ constexpr auto kMessages = std::to_array<MessageEntry>({
      "Waiting for %1 to join with the invite %2; the computer may play for him meanwhile."},
     {MessageId::NetHostCurrent, "NetHostCurrent",
      "Host the game in progress, with its players as they are? (No: set up a new game.)"},
+    {MessageId::NetOtherVersion, "NetOtherVersion",
+     "The host plays with another version of Quillbury. Both players need the same version."},
 });
 
 constexpr bool InIdOrder() {

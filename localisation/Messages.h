@@ -147,6 +147,7 @@ enum class MessageId {
   NetTheirTurn,
   NetWaitingToJoin,
   NetHostCurrent,
+  NetOtherVersion,
 };
 
 struct MessageEntry {

@@ -1,5 +1,6 @@
 #include "net/GameClient.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include "core/GameRoutines.h"
@@ -10,9 +11,13 @@ namespace quillbury::net {
 
 GameClient::GameClient(Seat& decider, GroundList freshGrounds, QObject* parent)
     : QObject(parent), decider_(decider), freshGrounds_(std::move(freshGrounds)) {
+  // Until the host's game comes: a board without players.
+  state_.Grounds = freshGrounds_;
   connect(&socket_, &QWebSocket::textMessageReceived, this, &GameClient::Receive);
   connect(&socket_, &QWebSocket::disconnected, this, [this] {
-    if (!hostLeft_) emit Disconnected();
+    if (hostLeft_) return;
+    emit Disconnected();
+    End(Joined() ? MessageId::NetConnectionLost : MessageId::NetJoinRefused);
   });
   connect(&socket_, &QWebSocket::connected, this, [this] {
     QJsonObject join{{QStringLiteral("name"), name_}};
@@ -33,10 +38,14 @@ void GameClient::Join(const QUrl& url, const QString& code, const QString& name,
   seat_ = -1;
   hostLeft_ = false;
   confirmId_ = -1;
+  ended_.reset();
   socket_.open(url);
 }
 
-void GameClient::Roll() { socket_.sendTextMessage(MakeMessage(QStringLiteral("roll"))); }
+void GameClient::Roll() {
+  myTurn_ = false;
+  socket_.sendTextMessage(MakeMessage(QStringLiteral("roll")));
+}
 
 void GameClient::Act(const QString& action) {
   socket_.sendTextMessage(
@@ -55,6 +64,48 @@ void GameClient::Reply(const QJsonValue& id, const QJsonValue& value) {
       QStringLiteral("answer"), {{QStringLiteral("id"), id}, {QStringLiteral("value"), value}}));
 }
 
+void GameClient::AddListener(GameListener& listener, EventMask mask) {
+  listeners_.emplace_back(&listener, mask);
+}
+
+void GameClient::RemoveListener(GameListener& listener) {
+  std::erase_if(listeners_, [&listener](const auto& l) { return l.first == &listener; });
+}
+
+void GameClient::Notify(SessionNoticeType type, const std::string& text) {
+  if (session_ == nullptr) return;
+  SessionNotice notice;
+  notice.Type = type;
+  notice.Text = text;
+  notice.Player = state_.CurrentPlayer;
+  if (ended_) notice.Why = *ended_;
+  session_->OnSessionNotice(notice);
+}
+
+void GameClient::End(MessageId why) {
+  if (ended_) return;
+  ended_ = why;
+  myTurn_ = false;
+  Notify(SessionNoticeType::Ended);
+}
+
+SessionLine GameClient::Line() const {
+  if (ended_) return {*ended_, {}};
+  if (!Joined()) return {MessageId::NetJoining, {}};
+  if (hostPaused_) return {MessageId::NetHostPaused, {}};
+  const GameState& game = State();
+  if (game.CurrentPlayer != seat_) {
+    return {MessageId::NetTheirTurn, {PlayerNameOf(game, game.CurrentPlayer), {}}};
+  }
+  return {};
+}
+
+std::optional<GameState> GameClient::GameToSave() const {
+  // The host's last whole state is a complete saved game: its moves so far, as it stood.
+  if (stateText_.isEmpty()) return std::nullopt;
+  return ParseGameText(stateText_.toStdString(), freshGrounds_);
+}
+
 bool GameClient::TakeState(const QString& text) {
   // The host's state is a saved game; one that does not read is ignored, the last one kept.
   auto game = ParseGameText(text.toStdString(), freshGrounds_);
@@ -65,47 +116,29 @@ bool GameClient::TakeState(const QString& text) {
   return true;
 }
 
+void GameClient::Tell(const GameEvent& event) {
+  finished_.Follow(event, state_);
+  if (event.Type == EventType::TurnPassed) myTurn_ = false;
+  // By index: a listener may leave while it is told.
+  for (std::size_t i = 0; i < listeners_.size(); ++i) {
+    if ((listeners_[i].second & MaskOf(event.Type)) != 0) listeners_[i].first->OnGameEvent(event);
+  }
+}
+
 void GameClient::TakeEvent(const QJsonObject& message) {
-  const bool stateless =
-      !message.contains(QStringLiteral("state")) && !message.contains(QStringLiteral("patch"));
-  if (!stateless) {
-    // A patch that does not lead to the host's text means this program lost track: it asks
-    // for the whole state, which comes as a message of its own.
+  // Every event that changed the host's game carries the change as a patch of its saved text,
+  // so this copy is always what the host's rules made of it. A patch that does not lead to the
+  // host's text means this program lost track: it asks for the whole state, which comes as a
+  // message of its own.
+  if (message.contains(QStringLiteral("state")) || message.contains(QStringLiteral("patch"))) {
     const auto text = StateFromFields(message, stateText_);
     if (!text || !TakeState(*text)) socket_.sendTextMessage(MakeMessage(QStringLiteral("sync")));
   }
   const auto event = EventFromJson(message);
   if (!event) return;
-  // The steps that come without a state, applied as the host's rules did.
-  const bool known = event->Player >= 0 && event->Player < state_.PlayerCount();
-  if (event->Type == EventType::Rolled) {
-    state_.Die1 = event->Die1;
-    state_.Die2 = event->Die2;
-    state_.StepsLeft = event->Die1 + event->Die2;
-    if (event->Die1 == 6 && event->Die2 == 6) state_.ExtraTurn = true;
-  } else if (event->Type == EventType::Moved && known) {
-    state_.Players[static_cast<std::size_t>(event->Player)].CurrentPosition = event->Square;
-    state_.StepsLeft = event->StepsLeft;
-  }
-  if (stateless && known && event->Ground >= 0 &&
-      event->Ground < static_cast<int>(state_.Grounds.size())) {
-    Ground& ground = state_.Grounds[static_cast<std::size_t>(event->Ground)];
-    if (event->Type == EventType::Bought) {
-      ground.Owner = event->Player;
-    } else if (event->Type == EventType::Built) {
-      ground.Owner = event->Player;
-      ground.House = event->Level;
-    }
-  }
-  if (stateless) {
-    // Without a state, the host's state differs from its last one by the payments since,
-    // which the events tell as the balances moved.
-    for (std::size_t p = 0; p < state_.Players.size() && p < event->Changes.size(); ++p) {
-      Player& player = state_.Players[p];
-      player.Money = SatAdd(player.Money, event->Changes[p].Money);
-      player.Loan = SatAdd(player.Loan, event->Changes[p].Loan);
-    }
-  }
+  QPointer<GameClient> self(this);
+  Tell(*event);
+  if (!self) return;
   emit GameEventReceived(*event);
   emit EventReceived(message.value(QStringLiteral("event")).toString());
 }
@@ -115,8 +148,16 @@ void GameClient::Answer(const QJsonObject& ask) {
   const QJsonValue id = ask.value(QStringLiteral("id"));
   if (question == QStringLiteral("confirm")) {
     confirmId_ = id.toInt(-1);
-    emit MessageShown(ask.value(QStringLiteral("text")).toString(), true);
-    if (autoConfirm_) Confirm();
+    const QString text = ask.value(QStringLiteral("text")).toString();
+    emit MessageShown(text, true);
+    if (dialogs_ != nullptr) {
+      // Confirmed as a person at a shared screen presses OK; this program may be gone by then.
+      QPointer<GameClient> self(this);
+      dialogs_->ShowMessage(text.toStdString());
+      if (self) Confirm();
+    } else if (autoConfirm_) {
+      Confirm();
+    }
     return;
   }
   QJsonValue value;
@@ -144,8 +185,17 @@ void GameClient::Answer(const QJsonObject& ask) {
 }
 
 void GameClient::Receive(const QString& text) {
-  const auto message = ReadMessage(text);
-  if (!message) return;
+  QString why;
+  const auto message = ReadMessage(text, &why);
+  if (!message) {
+    // A host of another version cannot be played with: say so rather than wait.
+    if (why == QLatin1String(kOtherVersion)) {
+      End(MessageId::NetOtherVersion);
+      hostLeft_ = true;
+      socket_.close();
+    }
+    return;
+  }
   const QString type = message->value(QStringLiteral("type")).toString();
   if (type == QStringLiteral("welcome")) {
     seat_ = message->value(QStringLiteral("seat")).toInt(-1);
@@ -157,10 +207,20 @@ void GameClient::Receive(const QString& text) {
       emit HostPaused(paused);
     }
     emit Welcomed();
+    // The host's game is on this screen now, as a loaded one would be.
+    GameEvent joined;
+    joined.Type = EventType::GameLoaded;
+    joined.Player = state_.CurrentPlayer;
+    Tell(joined);
+    Notify(SessionNoticeType::Changed);
   } else if (type == QStringLiteral("event")) {
     TakeEvent(*message);
   } else if (type == QStringLiteral("turn")) {
-    if (message->value(QStringLiteral("player")).toInt(-1) == seat_) emit MyTurn();
+    if (message->value(QStringLiteral("player")).toInt(-1) == seat_) {
+      myTurn_ = true;
+      emit MyTurn();
+      Notify(SessionNoticeType::Changed);
+    }
   } else if (type == QStringLiteral("ask")) {
     // Answered after this message's handling: a person's dialog waits in its own loop, and
     // the connection delivers nothing more while one of its messages is being handled.
@@ -168,10 +228,13 @@ void GameClient::Receive(const QString& text) {
   } else if (type == QStringLiteral("state")) {
     TakeState(message->value(QStringLiteral("state")).toString());
   } else if (type == QStringLiteral("message")) {
-    emit MessageShown(message->value(QStringLiteral("text")).toString(), false);
+    const QString told = message->value(QStringLiteral("text")).toString();
+    emit MessageShown(told, false);
+    Notify(SessionNoticeType::Told, told.toStdString());
   } else if (type == QStringLiteral("paused")) {
     hostPaused_ = message->value(QStringLiteral("on")).toBool();
     emit HostPaused(hostPaused_);
+    Notify(SessionNoticeType::Changed);
   } else if (type == QStringLiteral("stand-in")) {
     emit StandInChanged(message->value(QStringLiteral("player")).toInt(-1),
                         message->value(QStringLiteral("on")).toBool());
@@ -179,9 +242,13 @@ void GameClient::Receive(const QString& text) {
     TakeState(message->value(QStringLiteral("state")).toString());
     hostLeft_ = true;
     emit HostLeft();
+    End(MessageId::NetHostLeft);
   } else if (type == QStringLiteral("refused")) {
     ++refusals_;
-    if (seat_ < 0) emit JoinRefused();
+    if (seat_ < 0) {
+      emit JoinRefused();
+      End(MessageId::NetJoinRefused);
+    }
   }
 }
 

@@ -5,18 +5,22 @@
 #include <QString>
 #include <QUrl>
 #include <QWebSocket>
+#include <utility>
+#include <vector>
 
+#include "core/GameDialogs.h"
 #include "core/GameEvent.h"
 #include "core/GameState.h"
 #include "core/MoneyAction.h"
+#include "core/PlayedGame.h"
 #include "core/Seat.h"
 
 namespace quillbury::net {
 
-// A program that joined a game held elsewhere. It keeps the state the host sends, answers the
-// host's questions for its own seat through a local seat (a person's dialogs, or a script), and
-// sends its player's roll.
-class GameClient final : public QObject {
+// A program that joined a game held elsewhere: the game on its screen. It keeps the state the
+// host sends with every event, answers the host's questions for its own seat through a local
+// seat (a person's dialogs, or a script), and sends its player's roll and money actions.
+class GameClient final : public QObject, public PlayedGame {
   Q_OBJECT
 
  public:
@@ -26,31 +30,44 @@ class GameClient final : public QObject {
   // Joins the host at url with the invite code, or with a seat's token to come back.
   void Join(const QUrl& url, const QString& code, const QString& name,
             const QString& token = QString());
-  // Rolls for the joined seat (the host refuses it out of turn).
-  void Roll();
-  // A money action for the joined seat; the host asks its numbers back.
-  void Act(MoneyAction action) { Act(QString::fromLatin1(InfoOf(action).Name)); }
   // The same by its name on the network; the host refuses a name that is no action.
   void Act(const QString& action);
   // Confirms the message the host waits on this player to read (MessageShown with
   // needsConfirm); false when none waits.
   bool Confirm();
   // Whether a message that needs confirming is confirmed at once. A script wants that; a
-  // window turns it off and calls Confirm() when its player pressed OK.
+  // window shows the messages on its dialogs instead (SetDialogs).
   void SetAutoConfirm(bool on) { autoConfirm_ = on; }
+  // A message to confirm is shown there and confirmed when its player closed it.
+  void SetDialogs(GameDialogs* dialogs) { dialogs_ = dialogs; }
   void SendRaw(const QString& text) { socket_.sendTextMessage(text); }
   void Leave() { socket_.close(); }
 
   bool Joined() const { return seat_ >= 0; }
   int SeatIndex() const { return seat_; }
   QString Token() const { return token_; }
-  // The game as the host last told it, with the dice and token steps since.
-  const GameState& State() const { return state_; }
   // The host's last whole state: a complete saved game.
   QString LastStateText() const { return stateText_; }
   int Refusals() const { return refusals_; }
   bool HostIsPaused() const { return hostPaused_; }
   bool ConfirmPending() const { return confirmId_ >= 0; }
+
+  // --- the game on this screen ---
+  // The game as the host last told it.
+  const GameState& State() const override { return finished_.Or(state_); }
+  bool Finished() const override { return finished_.Finished(); }
+  void AddListener(GameListener& listener, EventMask mask = kEveryEvent) override;
+  void RemoveListener(GameListener& listener) override;
+  void SetSessionListener(SessionListener* listener) override { session_ = listener; }
+  // The joined player acts only in his own turn, and rolls once the host told him to.
+  bool MayRoll() const override { return OwnTurn() && myTurn_; }
+  bool MayAct() const override { return OwnTurn() && state_.StepsLeft == 0; }
+  // Asks the host to roll for the joined seat (it refuses one out of turn).
+  void Roll() override;
+  // A money action for the joined seat; the host asks its numbers back.
+  void Act(MoneyAction action) override { Act(QString::fromLatin1(InfoOf(action).Name)); }
+  SessionLine Line() const override;
+  std::optional<GameState> GameToSave() const override;
 
  signals:
   void Welcomed();
@@ -74,8 +91,15 @@ class GameClient final : public QObject {
   void Receive(const QString& text);
   bool TakeState(const QString& text);
   void TakeEvent(const QJsonObject& message);
+  void Tell(const GameEvent& event);
   void Answer(const QJsonObject& ask);
   void Reply(const QJsonValue& id, const QJsonValue& value);
+  void Notify(SessionNoticeType type, const std::string& text = {});
+  // The session is over for this screen, for the first reason that came.
+  void End(MessageId why);
+  bool OwnTurn() const {
+    return Joined() && !ended_ && !hostPaused_ && !Finished() && state_.CurrentPlayer == seat_;
+  }
 
   Seat& decider_;
   GroundList freshGrounds_;
@@ -85,10 +109,16 @@ class GameClient final : public QObject {
   int refusals_ = 0;
   int confirmId_ = -1;
   bool autoConfirm_ = true;
+  GameDialogs* dialogs_ = nullptr;
   bool hostPaused_ = false;
   bool hostLeft_ = false;
+  bool myTurn_ = false;  // the host told this player to roll
+  std::optional<MessageId> ended_;
   GameState state_;
   QString stateText_;
+  FinishedGame finished_;
+  std::vector<std::pair<GameListener*, EventMask>> listeners_;
+  SessionListener* session_ = nullptr;
 };
 
 }  // namespace quillbury::net

@@ -1,10 +1,9 @@
 #include "net/GameHost.h"
 
-#include "core/PersonSeat.h"
-
 #include <QRandomGenerator>
 #include <QWebSocket>
 
+#include "core/GameRoutines.h"
 #include "net/Invite.h"
 #include "net/NetMessage.h"
 #include "persistence/GameFile.h"
@@ -23,31 +22,6 @@ QString RandomCode(int length) {
         static_cast<int>(sizeof kInviteLetters) - 1)]);
   }
   return code;
-}
-
-// Steps the joined programs follow by themselves (dice, token positions, purchases, buildings,
-// payments told by their balance changes), so they carry no state; every other event carries the
-// state when it changed. Passing the start square moves the token and the steps left in ways the
-// event does not tell.
-bool AppliedByTheJoined(EventType type) {
-  switch (type) {
-    case EventType::Rolled:
-    case EventType::Moved:
-    case EventType::WalkEnded:
-    case EventType::Bought:
-    case EventType::Built:
-    case EventType::RentPaid:
-    case EventType::Chance:
-    case EventType::MayorBonus:
-    case EventType::BillPaid:
-    case EventType::BribePaid:
-    case EventType::Robbed:
-    case EventType::LoanTaken:
-    case EventType::LoanRepaid:
-      return true;
-    default:
-      return false;
-  }
 }
 
 }  // namespace
@@ -107,6 +81,52 @@ GameHost::GameHost(GameRules& rules, QObject* parent)
   connect(&offerTimer_, &QTimer::timeout, this, [this] {
     if (waitingFor_ >= 0) emit StandInOfferReady(waitingFor_);
   });
+  // The screen's line under the board follows all of these.
+  connect(this, &GameHost::SeatJoined, this, [this](int seat, const QString& name) {
+    joinedSeats_ |= 1u << seat;
+    Notify(SessionNoticeType::PlayerJoined, name.toStdString());
+  });
+  connect(this, &GameHost::WaitingChanged, this, [this] { Notify(SessionNoticeType::Changed); });
+  connect(this, &GameHost::StandInOfferReady, this, [this] { Notify(SessionNoticeType::Changed); });
+  connect(this, &GameHost::SeatConnectionChanged, this,
+          [this] { Notify(SessionNoticeType::Changed); });
+}
+
+void GameHost::Notify(SessionNoticeType type, const std::string& text) {
+  if (listener_ == nullptr) return;
+  SessionNotice notice;
+  notice.Type = type;
+  notice.Text = text;
+  listener_->OnSessionNotice(notice);
+}
+
+QString GameHost::Invite() const { return InviteText({LocalAddress(), Port(), code_}); }
+
+SessionLine GameHost::Line() const {
+  SessionLine line;
+  const GameState& game = rules_.State();
+  const int waiting = WaitingFor();
+  if (waiting < 0) {
+    // Between waits: who the computer stands in for, else the invite to pass on.
+    for (int p = 0; p < game.PlayerCount(); ++p) {
+      if (StandIn(p)) line = {MessageId::NetStandIn, {PlayerNameOf(game, p), {}}};
+    }
+    if (!line.Text) line = {MessageId::NetInvite, {Invite().toStdString(), {}}};
+    return line;
+  }
+  const std::string name = PlayerNameOf(game, waiting);
+  const bool offered = StandInOffered(waiting);
+  if ((joinedSeats_ & (1u << waiting)) == 0 && !SeatTaken(waiting)) {
+    line = {MessageId::NetWaitingToJoin, {name, Invite().toStdString()}};
+  } else if (offered) {
+    line = {SeatTaken(waiting) ? MessageId::NetOfferStandIn : MessageId::NetConnectionGone,
+            {name, {}}};
+  } else {
+    const qint64 left = (OfferAfterMs() - WaitedMs() + 999) / 1000;
+    line = {MessageId::NetWaitingFor, {name, std::to_string(std::max<qint64>(left, 0))}};
+  }
+  if (offered) line.StandInFor = waiting;
+  return line;
 }
 
 GameHost::~GameHost() {
@@ -158,6 +178,7 @@ void GameHost::SetStandIn(int player, bool standIn) {
   // Its player is told again when the seat is his once more.
   if (!standIn) toldTurn_ = ~std::uint64_t{0};
   UpdateWaiting();
+  Notify(SessionNoticeType::Changed);
 }
 
 bool GameHost::StandIn(int player) const {
@@ -297,6 +318,14 @@ void GameHost::Join(QWebSocket* socket, Peer& peer, const QJsonObject& message) 
 void GameHost::Receive(QWebSocket* socket, const QString& text) {
   QString why;
   const auto message = ReadMessage(text, &why);
+  const auto known = peers_.find(socket);
+  if (!message && why == QLatin1String(kOtherVersion) && known != peers_.end() &&
+      known->second.seat < 0) {
+    // Another version of the program cannot join this game: it is told so and let go.
+    Refuse(socket, why);
+    socket->close();
+    return;
+  }
   if (!message) return Refuse(socket, why);
   Peer& peer = peers_[socket];
   const QString type = message->value(QStringLiteral("type")).toString();
@@ -426,13 +455,14 @@ void GameHost::Broadcast(const QString& message, int except) {
 
 void GameHost::OnGameEvent(const GameEvent& event) {
   const QJsonObject fields = EventToJson(event);
-  const bool withState = !AppliedByTheJoined(event.Type);
-  const QString state = withState ? StateText() : QString();
+  // The joined programs apply no rule themselves: every change travels as a patch of the
+  // saved text, so their copy is what these rules made of it.
+  const QString state = StateText();
   for (int p = 0; p < kMaxPlayers; ++p) {
     if (!SeatTaken(p)) continue;
     QJsonObject message = fields;
     QString& held = sentState_[static_cast<std::size_t>(p)];
-    if (withState && state != held) {
+    if (state != held) {
       const QJsonObject change = StateFields(held, state);
       for (auto it = change.begin(); it != change.end(); ++it) message.insert(it.key(), it.value());
       held = state;

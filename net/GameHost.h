@@ -15,6 +15,7 @@
 
 #include "core/ComputerPlayers.h"
 #include "core/GameRules.h"
+#include "core/PlayedGame.h"
 
 class QWebSocket;
 
@@ -37,6 +38,7 @@ class RemoteSeat final : public Seat {
   void TakeTurn(GameRules& rules) override;
   // The reason goes to the player's screen.
   void Refused(Refusal why, const GameState& game, int player, int ground) override;
+  bool PlayedHere() const override { return standIn; }
 
   bool standIn = false;  // the classic computer plays the seat until it is given back
 
@@ -50,7 +52,7 @@ class RemoteSeat final : public Seat {
 // Holds a game for players at other computers. The host's rules are the only ones: the joined
 // programs get the state and the events, and send only the decisions of their own seat. Only
 // who knows the invite code joins; each seat gets a token to come back with.
-class GameHost final : public QObject, public GameListener {
+class GameHost final : public QObject, public GameListener, public GameSession {
   Q_OBJECT
 
  public:
@@ -65,6 +67,8 @@ class GameHost final : public QObject, public GameListener {
   bool Listen(quint16 port, QString* why = nullptr);
   quint16 Port() const;
   QString InviteCode() const { return code_; }
+  // The invite to pass on: this computer's address, the port and the code.
+  QString Invite() const;
   const GameRules& Rules() const { return rules_; }
   // The player is played from another computer from now on.
   void OpenSeat(int player);
@@ -92,7 +96,7 @@ class GameHost final : public QObject, public GameListener {
 
   // Tells every joined program that the host has paused the game (a window outside the game's
   // flow is open), or that it goes on.
-  void SetPaused(bool paused);
+  void SetPaused(bool paused) override;
   bool Paused() const { return paused_; }
   // Tells every joined program that the host quits, with the state as it stands, and closes.
   void Close();
@@ -100,7 +104,13 @@ class GameHost final : public QObject, public GameListener {
   // Bytes sent to all joined programs so far.
   qint64 BytesSent() const { return bytesSent_; }
   // Tells a joined player that it is his turn to roll; the host's loop calls this between ticks.
-  void Poll();
+  void Poll() override;
+
+  // --- the session as the host's screen shows it ---
+  // Whom the game waits for and for how long, whom the computer plays for, else the invite.
+  SessionLine Line() const override;
+  void LetComputerPlay(int player) override { SetStandIn(player, true); }
+  void SetSessionListener(SessionListener* listener) override { listener_ = listener; }
   // How long a question waits before the computer answers it; below zero (the default) it waits
   // until the player answers or the host lets the computer stand in. For scripts and tests.
   void SetAnswerTimeout(int ms) { answerTimeoutMs_ = ms; }
@@ -146,6 +156,7 @@ class GameHost final : public QObject, public GameListener {
   void Send(int seat, const QString& message);
   void Broadcast(const QString& message, int except = -1);
   void UpdateWaiting();
+  void Notify(SessionNoticeType type, const std::string& text = {});
   QString StateText() const;
   RemoteSeat* SeatOf(int player) const;
 
@@ -170,6 +181,8 @@ class GameHost final : public QObject, public GameListener {
   bool closed_ = false;
   std::array<QString, kMaxPlayers> sentState_;  // the state text each seat holds
   std::uint64_t toldTurn_ = ~std::uint64_t{0};
+  unsigned joinedSeats_ = 0;  // the seats whose player has joined, by bit
+  SessionListener* listener_ = nullptr;
 };
 
 }  // namespace quillbury::net

@@ -28,7 +28,7 @@ std::optional<QJsonObject> ReadMessage(const QString& text, QString* why) {
   }
   const QJsonObject object = doc.object();
   if (object.value(QStringLiteral("v")).toInt(-1) != kProtocolVersion) {
-    return refuse(QStringLiteral("another protocol version"));
+    return refuse(QString::fromLatin1(kOtherVersion));
   }
   if (!object.value(QStringLiteral("type")).isString()) return refuse(QStringLiteral("no type"));
   return object;

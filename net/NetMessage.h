@@ -9,8 +9,11 @@
 namespace quillbury::net {
 
 // Every message between a host and the programs that joined it is one JSON object on a
-// WebSocket text frame, with the protocol's version and a type.
-inline constexpr int kProtocolVersion = 1;
+// WebSocket text frame, with the protocol's version and a type. Version 2: every event that
+// changed the game carries its change as a patch of the saved text.
+inline constexpr int kProtocolVersion = 2;
+// ReadMessage's reason for a message of another version.
+inline constexpr const char* kOtherVersion = "another protocol version";
 // The largest message either side accepts; a whole saved game is a few kilobytes.
 inline constexpr qsizetype kMaxMessageBytes = 256 * 1024;
 

@@ -123,7 +123,7 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
   // A message the host does not wait on (a remote player confirms it) is still seen here.
   netDialogs_->ShowWithoutWaiting = [this](const std::string& text) {
     const QString message = FromGame(text);
-    AddToLog(game_->State().CurrentPlayer, message);
+    AddToLog(shown_->State().CurrentPlayer, message);
     notificationLabel_->setText(message);
   };
   // The strong computer thinks with its own draws: a seeded game stays the same game.
@@ -131,7 +131,10 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
       std::make_unique<ComputerPlayers>(options.Seed ? *options.Seed : std::random_device{}());
   game_ = std::make_unique<GameRules>(
       *netDialogs_, options.Random != nullptr ? *options.Random : *random_, *computers_);
-  game_->AddListener(*this);
+  local_ = std::make_unique<LocalGame>(*game_);
+  shown_ = local_.get();
+  shown_->AddListener(*this);
+  shown_->SetSessionListener(this);
   presenter_ = std::make_unique<StatusPresenter>(*this);
   art_.SetPixelRatio(devicePixelRatioF());
   setWindowTitle(QStringLiteral("Quillbury 2007"));
@@ -161,7 +164,7 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
   connect(resumeTimer_, &QTimer::timeout, this, &MainWindow::Sync);
 
   BuildBoard();
-  BuildNetworkBar();
+  BuildSessionBar();
   BuildPanels();
   BuildMenus();
   CentreOnScreen();
@@ -176,6 +179,10 @@ void MainWindow::CentreOnScreen() {
 }
 
 MainWindow::~MainWindow() {
+  // A closing session still tells of its players, and its game of events: nobody listens now.
+  shown_->SetSessionListener(nullptr);
+  shown_->RemoveListener(*this);
+  local_->SetSession(nullptr);
   // The report may outlive the window; its language file does not.
   SetErrorReportLanguage(nullptr);
 }
@@ -257,7 +264,7 @@ void MainWindow::CloseGameBoxes() {
 
 void MainWindow::BuildBoard() {
   board_ = new BoardView(art_, this);
-  board_->SetGame(&game_->State());
+  board_->SetGame(&shown_->State());
 
   notificationFrame_ = new QFrame(this);
   notificationFrame_->setGeometry(360, 400, 234, 89);
@@ -455,9 +462,17 @@ void MainWindow::StartupNewGameTimer() {
   // "--host PORT" and "--join INVITE" open their dialogs instead; cancelled, New Game follows.
   const QString port = std::exchange(startHostPort_, QString());
   const QString invite = std::exchange(startJoinInvite_, QString());
-  if (!port.isEmpty()) Guarded("Host network game", [this, &port] { HostNetworkGame(port); });
-  if (!invite.isEmpty()) Guarded("Join network game", [this, &invite] { JoinNetworkGame(invite); });
-  if (host_ != nullptr || client_ != nullptr) return;
+  bool networkGame = false;
+  if (!port.isEmpty()) {
+    Guarded("Host network game",
+            [this, &port, &networkGame] { networkGame = HostNetworkGame(port); });
+  }
+  if (!invite.isEmpty()) {
+    Guarded("Join network game", [this, &invite, &networkGame] {
+      networkGame = JoinNetworkGame(invite) || networkGame;
+    });
+  }
+  if (networkGame) return;
   Guarded("New Game", [this] { NewGameCommand(); });
 }
 
@@ -587,9 +602,8 @@ bool MainWindow::LoadGame(const QString& path) {
 
 bool MainWindow::SaveGame(const QString& path) {
   fileError_.clear();
-  if (client_ != nullptr
-          ? !SaveJoinedGame(path)
-          : !WriteGameFile(game_->State(), path.toStdString(), &fileError_, languageFile_.get())) {
+  const std::optional<GameState> game = shown_->GameToSave();
+  if (!game || !WriteGameFile(*game, path.toStdString(), &fileError_, languageFile_.get())) {
     return false;
   }
   AddToLog(-1, QString::fromStdString(MessageText(languageFile_.get(), MessageId::LogGameSaved,
@@ -612,7 +626,7 @@ bool MainWindow::DatabaseUnfit() {
 }
 
 bool MainWindow::NothingToSave() {
-  if (client_ != nullptr ? !client_->LastStateText().isEmpty() : game_->HasGame()) return false;
+  if (shown_->GameToSave()) return false;
   Tell(MessageText(languageFile_.get(), MessageId::NothingToSave));
   return true;
 }
@@ -754,7 +768,7 @@ void MainWindow::ShowStatistics() {
 }
 
 void MainWindow::AddToLog(int player, const QString& text) {
-  const GameState& game = ShownGame();
+  const GameState& game = shown_->State();
   QString who;
   if (player >= 0 && player < game.PlayerCount()) {
     who = QString::fromStdString(PlayerNameOf(game, player)) + QStringLiteral(": ");
@@ -807,31 +821,28 @@ void MainWindow::OpenMakersSite() {
 }
 
 void MainWindow::Roll() {
-  if (client_ != nullptr) {
-    Guarded("Roll", [this] {
-      if (!Controls().RollEnabled) return;
-      myTurn_ = false;
-      client_->Roll();
-    });
-    return;
-  }
   Guarded("Roll", [this] {
-    if (!RemoteTurn()) game_->Roll();
+    if (Controls().RollEnabled) shown_->Roll();
+  });
+}
+void MainWindow::Act(MoneyAction action) {
+  Guarded(InfoOf(action).Caption, [this, action] {
+    if (Controls().ActionsEnabled) shown_->Act(action);
   });
 }
 void MainWindow::StepWalk() {
   Guarded("Move", [this] {
     if (Paused()) return;
-    game_->StepWalk();
+    shown_->StepWalk();
     // The walk's pace is the window's: a square every 400 ms, and the end of the walk (and
     // every step without animation) at once.
-    walkTimer_->setInterval(game_->Walking() && game_->State().StepsLeft > 0 ? walkPaceMs_ : 1);
+    walkTimer_->setInterval(shown_->Walking() && shown_->State().StepsLeft > 0 ? walkPaceMs_ : 1);
   });
 }
 void MainWindow::RefreshStatus() {
   Guarded("Refresh", [this] {
-    if (Paused() || client_ != nullptr) return;
-    game_->RefreshStatus();
+    if (Paused()) return;
+    shown_->Settle();
     ShowStatus();
   });
 }
@@ -839,7 +850,7 @@ void MainWindow::ComputerTurnTick() {
   Guarded("Computer player", [this] {
     // A computer waits for its messages to be read, as a person does: acting inside one would
     // start its next move behind it and stack the boxes up.
-    if (!Paused() && !GameBoxOpen()) game_->ComputerTurnTick();
+    if (!Paused() && !GameBoxOpen()) shown_->ComputerTick();
   });
 }
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -857,7 +868,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 void MainWindow::ShowMessage(const std::string& text) {
   const QString message = FromGame(text);
-  AddToLog(ShownGame().PlayerCount() > 0 ? ShownGame().CurrentPlayer : -1, message);
+  AddToLog(shown_->State().PlayerCount() > 0 ? shown_->State().CurrentPlayer : -1, message);
   PlainMessageBox box(QMessageBox::NoIcon, windowTitle(), message, QMessageBox::Ok, this);
   RunGameBox(box);
 }
@@ -867,7 +878,7 @@ bool MainWindow::AskYesNo(const std::string& text) {
   PlainMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), question,
                       QMessageBox::Yes | QMessageBox::No, this);
   const bool yes = RunGameBox(box) == QMessageBox::Yes;
-  AddToLog(ShownGame().PlayerCount() > 0 ? ShownGame().CurrentPlayer : -1,
+  AddToLog(shown_->State().PlayerCount() > 0 ? shown_->State().CurrentPlayer : -1,
            question + (yes ? QStringLiteral(" Yes.") : QStringLiteral(" No.")));
   return yes;
 }
@@ -914,7 +925,7 @@ void MainWindow::DrawStatusPanel(int panel, std::int32_t colour) {
 
 void MainWindow::SetTurnCaption(const std::string& text) {
   // Nobody's turn under the "Game over" caption of a finished game.
-  turnCaption_->setText(showingFinal_ ? QString() : QString::fromStdString(text));
+  turnCaption_->setText(shown_->Finished() ? QString() : QString::fromStdString(text));
   turnCaption_->adjustSize();
 }
 
@@ -932,7 +943,7 @@ void MainWindow::ShowWon(const std::string& caption, std::int32_t score) {
   WonDialog won(this, art_, languageFile_.get());
   won.setWindowTitle(TitleText(QString::fromStdString(caption)));
   won.Score = score;
-  const GameState& game = game_->State();
+  const GameState& game = shown_->State();
   if (winner_ >= 0 && winner_ < game.PlayerCount()) {
     won.SetWinner(game.Players[static_cast<std::size_t>(winner_)].Name);
   }
@@ -945,18 +956,9 @@ void MainWindow::RunNewGameCommand() { NewGameCommand(); }
 
 void MainWindow::Sync() {
   const bool paused = Paused();
-  // The joined players see that the host's game waits for a window of his.
-  if (host_ != nullptr && host_->Paused() != paused) host_->SetPaused(paused);
-  if (client_ != nullptr) {
-    // A joined game is played by its host's rules; the window's own game rests meanwhile.
-    walkTimer_->stop();
-    refreshTimer_->stop();
-    computerTimer_->stop();
-    resumeTimer_->stop();
-    presenter_->ShowControls(Controls());
-    return;
-  }
-  if (game_->Walking() && !paused) {
+  // The others in a network game see that this screen's game waits for a window of its own.
+  shown_->SetPaused(paused);
+  if (shown_->Walking() && !paused) {
     if (!walkTimer_->isActive()) {
       // The first step follows the roll at once.
       walkTimer_->setInterval(1);
@@ -965,12 +967,12 @@ void MainWindow::Sync() {
   } else {
     walkTimer_->stop();
   }
-  if (game_->RefreshOn() && !paused) {
+  if (shown_->Settling() && !paused) {
     if (!refreshTimer_->isActive()) refreshTimer_->start();
   } else {
     refreshTimer_->stop();
   }
-  if (computerOn_ && !paused) {
+  if (computerOn_ && shown_->ComputersPlay() && !paused) {
     if (!computerTimer_->isActive()) computerTimer_->start();
   } else {
     computerTimer_->stop();
@@ -985,36 +987,33 @@ void MainWindow::Sync() {
 }
 
 StatusPresenter::Controls MainWindow::Controls() const {
-  const bool paused = Paused();
-  if (client_ != nullptr) {
-    // The joined player acts only in his own turn, and rolls once he is told to.
-    const GameState& game = client_->State();
-    const bool mine = client_->Joined() && game.CurrentPlayer == client_->SeatIndex() &&
-                      !client_->HostIsPaused() && !hostGone_ && !paused;
-    return {mine && myTurn_, mine && game.StepsLeft == 0};
-  }
-  // A seat played from another computer is played only from there.
-  const bool here = !paused && !RemoteTurn();
-  return {game_->RollAllowed() && here, game_->ActionsAllowed() && here};
+  const bool here = !Paused();
+  return {shown_->MayRoll() && here, shown_->MayAct() && here};
 }
 
-void MainWindow::ShowFinal(bool on) {
-  const bool was = std::exchange(showingFinal_, on);
-  board_->SetGame(&ShownGame());
-  if (!on) board_->ShowCaption(QString());
-  // The panels and the turn caption are drawn anew for the game that follows the finished one.
-  if (was != on) presenter_->Forget();
+void MainWindow::ShowGame(PlayedGame& game) {
+  if (shown_ == &game) return;
+  shown_->RemoveListener(*this);
+  shown_->SetSessionListener(nullptr);
+  shown_ = &game;
+  shown_->AddListener(*this);
+  shown_->SetSessionListener(this);
+  DrawShownGame();
+  board_->DrawWholeGame(shown_->State().StepsLeft > 0);
+  UpdateSessionLine();
+  ShowStatus();
+  Sync();
 }
 
-const GameState& MainWindow::ShownGame() const {
-  // The joined game once the host has let this program in.
-  if (client_ != nullptr && client_->Joined()) return client_->State();
-  return showingFinal_ ? finalState_ : game_->State();
+void MainWindow::DrawShownGame() {
+  board_->SetGame(&shown_->State());
+  if (!shown_->Finished()) board_->ShowCaption(QString());
+  presenter_->Forget();
 }
 
 void MainWindow::ShowStatus() {
-  presenter_->Show(ShownGame(), Controls());
-  ShowOwnerColours(ShownGame());
+  presenter_->Show(shown_->State(), Controls());
+  ShowOwnerColours(shown_->State());
 }
 
 void MainWindow::ShowOwnerColours(const GameState& game) {
@@ -1030,23 +1029,23 @@ void MainWindow::ShowOwnerColours(const GameState& game) {
 
 void MainWindow::LogEvent(const GameEvent& event) {
   if (event.Type == EventType::GameLoaded) {
+    // A joined game comes on screen as a loaded one, but from no file of this program's.
+    if (loadingFile_.isEmpty()) return;
     AddToLog(-1, QString::fromStdString(MessageText(languageFile_.get(), MessageId::LogGameLoaded,
                                                     {loadingFile_.toStdString()})));
     return;
   }
   // After a game ends the rules set up the default players, waiting for New Game: no new game.
-  if (event.Type == EventType::GameStarted && client_ == nullptr && !game_->RollAllowed()) return;
-  // The game the event belongs to: the rules' own or the one joined elsewhere.
-  const GameState& game = client_ != nullptr ? client_->State() : game_->State();
-  const LogEntry entry = LogEntryFor(event, game, languageFile_.get());
+  if (event.Type == EventType::GameStarted && event.Automatic) return;
+  const LogEntry entry = LogEntryFor(event, shown_->State(), languageFile_.get());
   if (!entry.Text.empty()) AddToLog(entry.Player, QString::fromStdString(entry.Text));
 }
 
 void MainWindow::OnGameEvent(const GameEvent& event) {
   LogEvent(event);
   // After a game ends the rules set up a stand-in that waits for New Game: nothing to chart.
-  const bool standIn = event.Type == EventType::GameStarted && !game_->RollAllowed();
-  if (!standIn && history_.Follow(event, game_->State()) && stats_ != nullptr &&
+  const bool standIn = event.Type == EventType::GameStarted && event.Automatic;
+  if (!standIn && history_.Follow(event, shown_->State()) && stats_ != nullptr &&
       stats_->isVisible()) {
     stats_->Show(history_);
   }
@@ -1054,20 +1053,19 @@ void MainWindow::OnGameEvent(const GameEvent& event) {
     case EventType::GameStarted:
       CloseGameBoxes();
       currentFile_.clear();
-      if (showingFinal_ && !game_->RollAllowed()) {
-        // The rules' stand-in after a finished game: the final position stays on the board
-        // with a caption until New Game starts a game.
+      if (standIn) {
+        // The final position stays on the board with a caption until New Game starts a game.
         board_->ShowCaption(
             QString::fromStdString(MessageText(languageFile_.get(), MessageId::GameOverCaption)));
         ShowStatus();
         Sync();
         return;
       }
-      ShowFinal(false);
+      DrawShownGame();
       break;
     case EventType::GameLoaded:
       CloseGameBoxes();
-      ShowFinal(false);
+      DrawShownGame();
       break;
     case EventType::Moved:
       if (event.StepsLeft > 0 && soundOn_) PlaySound(SoundPath("Go1.wav"));
@@ -1079,18 +1077,20 @@ void MainWindow::OnGameEvent(const GameEvent& event) {
     case EventType::NobodyWon:
       winner_ = event.Type == EventType::GameWon ? event.Player : -1;
       // The finished game stays on the board until the next one begins.
-      finalState_ = game_->State();
-      ShowFinal(true);
+      DrawShownGame();
       CloseGameBoxes();
       break;
     default:
       break;
   }
   board_->Follow(event);
-  if (event.Type == EventType::PlayerOut || event.Type == EventType::GameWon ||
-      event.Type == EventType::NobodyWon) {
+  // The refresh draws a game settled at this screen; one settled elsewhere is drawn as its
+  // events come.
+  if (!shown_->Settling() || event.Type == EventType::PlayerOut ||
+      event.Type == EventType::GameWon || event.Type == EventType::NobodyWon) {
     ShowStatus();
   }
+  UpdateSessionLine();
   Sync();
 }
 

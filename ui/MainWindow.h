@@ -20,6 +20,8 @@
 #include "core/GameDialogs.h"
 #include "core/GameEvent.h"
 #include "core/GameRules.h"
+#include "core/LocalGame.h"
+#include "core/PlayedGame.h"
 #include "core/Random.h"
 #include "core/StatusPresenter.h"
 #include "localisation/IniFile.h"
@@ -67,7 +69,11 @@ class RulesWindow;
 // The main window: the board, the tokens and dice, the status panels, menus and toolbar. It
 // owns the game's timers and forwards them and its buttons to the rules, shows the rules'
 // dialogs, draws the board from their events and the panels through the status presenter.
-class MainWindow : public QWidget, public GameDialogs, public GameListener, public StatusView {
+class MainWindow : public QWidget,
+                   public GameDialogs,
+                   public GameListener,
+                   public StatusView,
+                   public SessionListener {
   Q_OBJECT
 
  public:
@@ -84,7 +90,10 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
   explicit MainWindow(const StartOptions& options, QWidget* parent = nullptr);
   ~MainWindow() override;
 
+  // The rules of this screen's own game (at one screen, or hosted).
   GameRules& Game() { return *game_; }
+  // The game on the board: this screen's own, or one joined at another computer.
+  PlayedGame& Shown() const { return *shown_; }
   // The saved game that Save writes to; empty for a game never saved or loaded.
   const std::string& CurrentFile() const { return currentFile_; }
   void SetCurrentFile(const std::string& path) { currentFile_ = path; }
@@ -109,6 +118,8 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
 
   // --- GameListener: the board, the sounds and the log follow the game ---
   void OnGameEvent(const GameEvent& event) override;
+  // --- SessionListener: players joining, pauses, the host going ---
+  void OnSessionNotice(const SessionNotice& notice) override;
 
   // --- StatusView ---
   void SetPanelText(int panel, PanelField field, const std::string& text) override;
@@ -129,16 +140,18 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
 
   // --- network games ---
   // Game > Host network game: the seats, the port, then the game and its invite.
-  void HostNetworkGame(const QString& port = QString());
+  // True when a hosted game began.
+  bool HostNetworkGame(const QString& port = QString());
   // Game > Join network game: the invite and a name, then the host's game on this board.
-  void JoinNetworkGame(const QString& invite = QString());
+  // True when this window set out to join.
+  bool JoinNetworkGame(const QString& invite = QString());
   // Ends hosting or the joined game; the window's own game is on the board again.
   void LeaveNetworkGame();
   void HostGameCommand() { HostNetworkGame(); }
   void JoinGameCommand() { JoinNetworkGame(); }
   net::GameHost* Host() const { return host_.get(); }
   net::GameClient* Client() const { return client_.get(); }
-  QLabel* NetworkStatus() const { return networkStatus_; }
+  QLabel* NetworkStatus() const { return sessionLine_; }
   QPushButton* StandInButton() const { return standInButton_; }
 
   // --- handlers ---
@@ -251,17 +264,14 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
   // Roll and the actions as the rules allow them, all off while paused.
   StatusPresenter::Controls Controls() const;
   void ShowStatus();
-  // The game on the board: the finished one until the next begins, else the rules' game.
-  const GameState& ShownGame() const;
-  // Shows the finished game (on) or the rules' game on the board.
-  void ShowFinal(bool on);
-  void BuildNetworkBar();
-  void UpdateNetworkStatus();
-  void FollowJoinedGame(const GameEvent& event);
-  void ShowJoinedMessage(const QString& text, bool needsConfirm);
-  // The current player of the hosted game plays from another computer.
-  bool RemoteTurn() const;
-  bool SaveJoinedGame(const QString& path);
+  // Puts game on the board: the window follows its events and its session from now on.
+  void ShowGame(PlayedGame& game);
+  // The board, the panels and the caption drawn anew for the game shown (a game began, ended
+  // or came on screen).
+  void DrawShownGame();
+  void BuildSessionBar();
+  // The line under the board and the stand-in button, as the session tells them.
+  void UpdateSessionLine();
   std::string SoundPath(const char* file) const { return appDir_.toStdString() + file; }
   void RefreshRecentFiles();
   // A line of the game log: the time, the player it concerns (-1: the game or the program)
@@ -289,6 +299,8 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
   std::unique_ptr<RandomSource> random_;
   std::unique_ptr<ComputerSeats> computers_;  // before the rules, which use them
   std::unique_ptr<GameRules> game_;
+  std::unique_ptr<LocalGame> local_;  // this screen's own game, for the board
+  PlayedGame* shown_ = nullptr;       // the game on the board: local_ or client_
   std::unique_ptr<StatusPresenter> presenter_;
   std::unique_ptr<IniFile> languageFile_;
   QTranslator qtTexts_;      // Qt's own texts in the game's language
@@ -311,9 +323,7 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
   std::array<StatusPanel*, 3> panels_{};
   WorthHistory history_;
   StatisticsWindow* stats_ = nullptr;
-  int winner_ = -1;       // of the game that ended last
-  GameState finalState_;  // the finished game, shown until the next one begins
-  bool showingFinal_ = false;
+  int winner_ = -1;  // of the game that ended last
   int pauseDepth_ = 0;
   bool computerOn_ = false;  // the computer's tick runs once start-up succeeded
   std::vector<QPointer<QDialog>> gameBoxes_;
@@ -326,15 +336,12 @@ class MainWindow : public QWidget, public GameDialogs, public GameListener, publ
   QMenu* gameMenu_ = nullptr;
   QAction* hostGameAction_ = nullptr;
   QAction* joinGameAction_ = nullptr;
-  QLabel* networkStatus_ = nullptr;
+  QLabel* sessionLine_ = nullptr;
   QPushButton* standInButton_ = nullptr;
-  QTimer* networkTimer_ = nullptr;
-  QString inviteText_;
+  QTimer* sessionTimer_ = nullptr;  // counts down on the line while it shows
+  SessionLine shownLine_;
   QString startHostPort_, startJoinInvite_;  // from the command line, for the first dialog
   QString joinCode_, joinToken_, joinName_;  // to take the same seat again after a drop
-  unsigned joinedSeats_ = 0;  // the hosted game's seats whose player has joined, by bit
-  bool myTurn_ = false;       // the joined player may roll
-  bool hostGone_ = false;     // the joined game's host quit or the line dropped
 };
 
 }  // namespace quillbury::ui

@@ -13,6 +13,7 @@
 
 #include "core/ComputerPlayers.h"
 #include "core/GroundDatabase.h"
+#include "core/LocalGame.h"
 #include "localisation/IniFile.h"
 #include "net/GameClient.h"
 #include "net/GameHost.h"
@@ -109,17 +110,18 @@ std::string Drawn(const GameState& game) {
   return text;
 }
 
-// The host's game as each event is told.
+// A screen's game as each event is told.
 class DrawnAtEachEvent final : public GameListener {
  public:
-  explicit DrawnAtEachEvent(const GameRules& rules) : rules_(rules) {}
+  explicit DrawnAtEachEvent(PlayedGame& game) : game_(game) { game_.AddListener(*this); }
+  ~DrawnAtEachEvent() override { game_.RemoveListener(*this); }
   void OnGameEvent(const GameEvent& e) override {
-    seen.push_back(std::string(EventName(e.Type)) + ": " + Drawn(rules_.State()));
+    seen.push_back(std::string(EventName(e.Type)) + ": " + Drawn(game_.State()));
   }
   std::vector<std::string> seen;
 
  private:
-  const GameRules& rules_;
+  PlayedGame& game_;
 };
 
 // Captures the finished game when its end is told, before the board is reset.
@@ -170,6 +172,8 @@ TEST(NetworkGame, JoinedPlayersSeeTheHostsGameAndItEqualsTheSameGameAtOneScreen)
   HostedGame game(17);
   ASSERT_TRUE(game.listening);
   auto [rules, dialogs, host, url] = std::tie(game.rules, game.dialogs, *game.host, game.url);
+  // The host's screen shows the game through the same interface as the joined screens.
+  LocalGame onScreen(rules);
   FinalState final(rules);
   rules.AddListener(final);
   host.OpenSeat(0);
@@ -195,16 +199,8 @@ TEST(NetworkGame, JoinedPlayersSeeTheHostsGameAndItEqualsTheSameGameAtOneScreen)
   ASSERT_TRUE(Until([&] { return b.Joined(); }));
   EXPECT_EQ(a.SeatIndex(), 0);
   EXPECT_EQ(b.SeatIndex(), 1);
-  // After every event a joined program's state draws what the host's did at that event.
-  DrawnAtEachEvent onHost(rules);
-  rules.AddListener(onHost);
-  std::vector<std::string> onA, onB;
-  QObject::connect(&a, &GameClient::GameEventReceived, &a, [&](const GameEvent& e) {
-    onA.push_back(std::string(EventName(e.Type)) + ": " + Drawn(a.State()));
-  });
-  QObject::connect(&b, &GameClient::GameEventReceived, &b, [&](const GameEvent& e) {
-    onB.push_back(std::string(EventName(e.Type)) + ": " + Drawn(b.State()));
-  });
+  // After every event a joined screen draws what the host's did at that event.
+  DrawnAtEachEvent onHost(onScreen), onA(a), onB(b);
 
   PlayOut(rules, dialogs, [&] {
     host.Poll();
@@ -224,13 +220,13 @@ TEST(NetworkGame, JoinedPlayersSeeTheHostsGameAndItEqualsTheSameGameAtOneScreen)
   const QString expected = QString::fromStdString(BuildGameText(final.state));
   EXPECT_TRUE(Until([&] { return aAtEnd == expected && bAtEnd == expected; }));
   EXPECT_EQ(host.RefusedMessages(), 0);
-  rules.RemoveListener(onHost);
-  ASSERT_GT(onHost.seen.size(), 100u);
-  ASSERT_EQ(onA.size(), onHost.seen.size());
-  ASSERT_EQ(onB.size(), onHost.seen.size());
-  for (std::size_t i = 0; i < onHost.seen.size(); ++i) {
-    ASSERT_EQ(onA[i], onHost.seen[i]) << "event " << i;
-    ASSERT_EQ(onB[i], onHost.seen[i]) << "event " << i;
+  const std::vector<std::string> seen = onHost.seen;
+  ASSERT_GT(seen.size(), 100u);
+  ASSERT_EQ(onA.seen.size(), seen.size());
+  ASSERT_EQ(onB.seen.size(), seen.size());
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    ASSERT_EQ(onA.seen[i], seen[i]) << "event " << i;
+    ASSERT_EQ(onB.seen[i], seen[i]) << "event " << i;
   }
 }
 

@@ -209,6 +209,19 @@ class MainWindowTest : public QObject {
     return w;
   }
   // Waits until the game waits for a roll.
+  // A window that sets out to join the game of the invite as Bob.
+  std::unique_ptr<MainWindow> JoinedWindow(ModalDriver& driver, const QString& invite) {
+    auto joined = MakeWindow();
+    joined->StartupTimer()->stop();
+    driver.Expect([](QWidget* d) {
+      auto* dialog = qobject_cast<JoinGameDialog*>(d);
+      QVERIFY(dialog != nullptr);
+      dialog->NameEdit()->setText(QStringLiteral("Bob"));
+      dialog->JoinButton()->click();
+    });
+    joined->JoinNetworkGame(invite);
+    return joined;
+  }
   static bool WaitForRoll(MainWindow& w, int ms = 5000) {
     return QTest::qWaitFor(
         [&] { return w.RollButton()->isEnabled() && !w.WalkTimer()->isActive(); }, ms);
@@ -1337,15 +1350,7 @@ class MainWindowTest : public QObject {
     const QString invite = net::InviteText(
         {QStringLiteral("127.0.0.1"), host->Host()->Port(), host->Host()->InviteCode()});
 
-    auto joined = MakeWindow();
-    joined->StartupTimer()->stop();
-    driver.Expect([](QWidget* d) {
-      auto* dialog = qobject_cast<JoinGameDialog*>(d);
-      QVERIFY(dialog != nullptr);
-      dialog->NameEdit()->setText(QStringLiteral("Bob"));
-      dialog->JoinButton()->click();
-    });
-    joined->JoinNetworkGame(invite);
+    auto joined = JoinedWindow(driver, invite);
     QTRY_VERIFY(joined->Client() != nullptr && joined->Client()->Joined());
     QCOMPARE(joined->Client()->SeatIndex(), 1);
     QTRY_COMPARE(joined->Panel(1).NameLabel()->text(), QStringLiteral("Bob"));
@@ -1419,6 +1424,111 @@ class MainWindowTest : public QObject {
     QVERIFY(reread.has_value());
     QVERIFY(reread->Players == last.Players);
     QVERIFY(reread->Grounds == last.Grounds);
+  }
+
+  // A hosted and a joined game are driven through the same calls of the game on screen: a
+  // roll, a money action whose number is asked back through the player's own screen, and the
+  // other player's turn. After each, both screens show the same panels, board and log lines.
+  void hostedAndJoinedScreensAgreeThroughOneInterface() {
+    ModalDriver driver;
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const QString port = QString::number(probe.serverPort());
+    probe.close();
+
+    auto host = StartedWindow();
+    host->Game().Settings().Animation = false;
+    // Too poor to buy (the cheapest company costs 200.000,00): no question that only the host's
+    // screen would log.
+    for (Player& p : host->Game().MutableState().Players) p.Money = 150000;
+    driver.Expect(ClickBox(QMessageBox::Yes));
+    driver.Expect([](QWidget* d) {
+      auto* dialog = qobject_cast<HostGameDialog*>(d);
+      QVERIFY(dialog != nullptr);
+      dialog->KindBox(1)->setCurrentIndex(1);
+      dialog->HostButton()->click();
+    });
+    QVERIFY(host->HostNetworkGame(port));
+    auto joined = JoinedWindow(driver, net::InviteText({QStringLiteral("127.0.0.1"),
+                                                        host->Host()->Port(),
+                                                        host->Host()->InviteCode()}));
+    QTRY_COMPARE(joined->Panel(1).NameLabel()->text(), QStringLiteral("Bob"));
+
+    // What a screen shows: the panels, the board and its log since the join, without times.
+    const qsizetype hostFrom = host->GameLogLines().size();
+    const qsizetype joinedFrom = joined->GameLogLines().size();
+    auto screen = [](const MainWindow& w, qsizetype from) {
+      QStringList shown;
+      for (int k = 0; k < 2; ++k) {
+        shown << w.Panel(k).NameLabel()->text();
+        for (PanelField f : {PanelField::Buildings, PanelField::Salary, PanelField::Lots,
+                             PanelField::Loans, PanelField::Cash, PanelField::Total}) {
+          shown << w.Panel(k).Value(f)->text();
+        }
+        shown << QString::number(w.Board().TokenSquare(k));
+      }
+      for (int n = 1; n <= kSquareCount; ++n) shown << w.Board().Square(n)->accessibleDescription();
+      shown << w.Board().Die(0)->accessibleName() << w.Board().Die(1)->accessibleName();
+      for (const QString& line : w.GameLogLines().mid(from)) shown << line.mid(10);
+      return shown;
+    };
+    // Both screens come to rest: the host's refresh draws its panels within 10 ms of a change.
+    auto rest = [&] {
+      QTest::qWaitFor([&] { return screen(*host, hostFrom) == screen(*joined, joinedFrom); });
+      QTest::qWait(100);
+    };
+    auto loan = [&driver](const QString& amount) {
+      driver.Expect([amount](QWidget* d) {
+        auto* input = qobject_cast<QInputDialog*>(d);
+        QVERIFY(input != nullptr);
+        input->setTextValue(amount);
+        input->accept();
+      });
+    };
+    const GameState& game = host->Game().State();
+    PlayedGame& ann = host->Shown();
+    PlayedGame& bob = joined->Shown();
+
+    // Ann rolls at the host's screen onto a chance square: its message is shown on both.
+    QVERIFY(WaitForRoll(*host));
+    QVERIFY(ann.MayRoll() && !bob.MayRoll());
+    random_.Roll(1, 2);
+    ann.Roll();
+    QTRY_COMPARE(game.CurrentPlayer, 1);
+    rest();
+    QCOMPARE(screen(*host, hostFrom), screen(*joined, joinedFrom));
+    QVERIFY(host->GameLogLines().size() > hostFrom);
+
+    // Bob borrows from his own screen: the amount is asked there.
+    QTRY_VERIFY(bob.MayAct());
+    QVERIFY(!ann.MayAct());
+    loan(QStringLiteral("40000"));
+    bob.Act(MoneyAction::Loan);
+    QTRY_COMPARE(game.Players[1].Loan, 40000);
+    rest();
+    QCOMPARE(screen(*host, hostFrom), screen(*joined, joinedFrom));
+    QCOMPARE(joined->Panel(1).Value(PanelField::Loans)->text(), QStringLiteral("40.000,00"));
+
+    // Bob rolls once the host tells him to, onto a chance square: its message is his to
+    // confirm on his screen, and the host's shows it too.
+    QTRY_VERIFY(bob.MayRoll());
+    random_.Roll(1, 2);
+    const std::size_t messages = driver.messages.size();
+    bob.Roll();
+    QTRY_COMPARE(game.CurrentPlayer, 0);
+    rest();
+    QCOMPARE(screen(*host, hostFrom), screen(*joined, joinedFrom));
+    QCOMPARE(game.Players[1].CurrentPosition, 4);
+    QCOMPARE(driver.messages.size(), messages + 1);
+
+    // Ann borrows at the host's screen.
+    QVERIFY(WaitForRoll(*host));
+    loan(QStringLiteral("30000"));
+    ann.Act(MoneyAction::Loan);
+    QTRY_COMPARE(game.Players[0].Loan, 30000);
+    rest();
+    QCOMPARE(screen(*host, hostFrom), screen(*joined, joinedFrom));
+    QVERIFY(driver.handlers.empty());
   }
 
   // Names from a mailed file are shown as written everywhere: markup is never laid out, a
