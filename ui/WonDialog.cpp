@@ -52,9 +52,12 @@ void WonDialog::SetWinner(const std::string& name) {
 
 void WonDialog::SetWinnerAfterRounds(const std::string& name, std::int32_t rounds,
                                      std::int32_t total) {
-  winner_->setFont(WindowFont(12, true));
-  winner_->setText(QString::fromStdString(MessageText(
-      language_, MessageId::WonAfterRounds, {std::to_string(rounds), name, MoneyText(total)})));
+  const QString text = QString::fromStdString(MessageText(
+      language_, MessageId::WonAfterRounds, {std::to_string(rounds), name, MoneyText(total)}));
+  // The reason is longer than a name and an amount: smaller, so that it fits the label.
+  winner_->setFont(
+      FittingFont(WindowFont(12, true), text, winner_->size(), Qt::AlignCenter | Qt::TextWordWrap));
+  winner_->setText(text);
   winner_->setAccessibleName(winner_->text());
   // The wall of fame's rule is for the last player standing.
   add_->setEnabled(false);
