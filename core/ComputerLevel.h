@@ -18,11 +18,23 @@ struct ComputerLevelInfo {
   ComputerLevel Level;
   const char* Name;      // on the simulator's command line and in its report: "classic"
   const char* FileName;  // in a saved game's ComputerLevel element: "Classic"
+  // The New Game dialog's English caption, its key in the language file's [StartGame]
+  // section, and a hint (nullptr: none) with its key.
+  const char* Caption;
+  const char* CaptionKey;
+  const char* Hint;
+  const char* HintKey;
+  // The Host network game dialog's English caption and its key in [Network].
+  const char* HostCaption;
+  const char* HostCaptionKey;
 };
 
 inline constexpr std::array<ComputerLevelInfo, kComputerLevelCount> kComputerLevels = {{
-    {ComputerLevel::Classic, "classic", "Classic"},
-    {ComputerLevel::Strong, "strong", "Strong"},
+    {ComputerLevel::Classic, "classic", "Classic", "CPU", "CPU", nullptr, nullptr,
+     "Computer (Classic)", "ComputerClassic"},
+    {ComputerLevel::Strong, "strong", "Strong", "CPU (Strong)", "StrongCPU",
+     "A computer player that borrows, builds and sells as a person may", "StrongCPUHint",
+     "Computer (Strong)", "ComputerStrong"},
 }};
 
 inline const ComputerLevelInfo& InfoOf(ComputerLevel level) {

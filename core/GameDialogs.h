@@ -24,8 +24,9 @@ class GameDialogs {
                         std::string& text) = 0;
   // The casino window with its win text.
   virtual void ShowCasino(const std::string& text) = 0;
-  // The won dialog of a three-player game.
-  virtual void ShowWon(const std::string& caption, std::int32_t score) = 0;
+  // The won dialog: for the last player left in a three-player game (rounds 0), or for the
+  // highest total after the last of rounds, a win that does not enter the wall of fame.
+  virtual void ShowWon(const std::string& caption, std::int32_t score, std::int32_t rounds) = 0;
   // The New Game command after a game ended.
   virtual void RunNewGameCommand() = 0;
 };
@@ -39,7 +40,7 @@ class SilentDialogs : public GameDialogs {
   bool AskYesNo(const std::string&) override { return false; }
   bool InputBox(const std::string&, const std::string&, std::string&) override { return false; }
   void ShowCasino(const std::string&) override {}
-  void ShowWon(const std::string&, std::int32_t) override {}
+  void ShowWon(const std::string&, std::int32_t, std::int32_t) override {}
   void RunNewGameCommand() override { gameOver = true; }
   bool gameOver = false;
 };

@@ -35,8 +35,8 @@ enum class EventType {
   BoughtFromPlayer,  // Player bought Ground from Other: paid Amount, Other received Received
   PlayerOut,         // worth below zero with nothing left to sell
   TurnPassed,        // Player's turn begins; Extra for a double six's extra turn
-  GameWon,           // Player won with Amount cash
-  NobodyWon,         // every player went broke at once
+  GameWon,           // Player won with Amount cash; Rounds when the game's length ended it
+  NobodyWon,         // every player went broke at once, or Rounds ended in a tie
 };
 
 // The money and loan a player's balance actually moved by. Sums saturate at the 32-bit
@@ -63,6 +63,9 @@ struct GameEvent {
   std::int32_t Salary = 0;
   std::int32_t Interest = 0;
   int Outcome = 0;
+  // GameWon, NobodyWon: the rounds played when the last round of a game of fixed length ended
+  // it; 0 when the game ended because one player (or none) was left.
+  std::int32_t Rounds = 0;
   bool Forced = false;
   bool Automatic = false;
   bool Extra = false;

@@ -213,6 +213,7 @@ void GameRules::StartNewGame(const NewGameChoice& choice) {
     p.Level = choice.Seats[i].Level;
   }
   if (game.Players.size() == 3) game.Players[2].Color = kRed;
+  game.RoundLimit = choice.Rounds;
   InstallGame(std::move(game));
   rollAllowed_ = true;
   actionsAllowed_ = true;

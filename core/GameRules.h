@@ -30,6 +30,8 @@ struct NewGameChoice {
   };
   int PlayerCount = 2;
   std::array<Seat, kMaxPlayers> Seats{};
+  // 0: play until one player is left; else kFewestRounds..kMostRounds rounds.
+  std::int32_t Rounds = 0;
 };
 
 // The settings the rules read; the window owns and changes them.
@@ -116,7 +118,8 @@ class GameRules {
   void Roll();
   void StepWalk();
   // Settles every player (when a balance or holding changed since the last settlement), ends
-  // the game when one player is left, and passes the turn of a player who is out.
+  // the game when one player is left or its last round is over, and passes the turn of a
+  // player who is out.
   void RefreshStatus();
   // Lets a computer seat act while its player may roll.
   void ComputerTurnTick();
@@ -150,6 +153,10 @@ class GameRules {
   };
   Settlement SettlePlayer(std::int32_t player);
   void CheckGameEnd();
+  // A game of fixed length whose last round is over.
+  bool RoundsOver() const {
+    return state_.RoundLimit > 0 && state_.RoundsPlayed >= state_.RoundLimit;
+  }
   // Sells levels + 1 building levels of the player's ground (all of them when levels is the
   // ground's level), paying their value; forced when a settlement sells.
   void SellBuildingsOf(std::int32_t player, std::int32_t ground, std::int32_t levels, bool forced);
@@ -195,7 +202,12 @@ class GameRules {
   void ChooseNextPlayer();
   void SkipJailedRounds();
   void PassTurnOfPlayerWhoIsOut();
-  void EndGame(const std::string& message, int winner);
+  // Counts the round as played once every player still in has rolled for his turn in it.
+  void CloseRoundWhenComplete();
+  void EndWhenOneIsLeft();
+  void EndAfterLastRound();
+  // rounds: the rounds played when the game's length ended it, else 0.
+  void EndGame(const std::string& message, int winner, std::int32_t rounds = 0);
   void NewTurn() { ++turnSerial_; }
   Settlement SettlePlayer(std::int32_t player, Worth holdings);
   std::optional<std::int32_t> AskGround(NumberQuestion question, const Hold& hold);

@@ -37,6 +37,10 @@ struct Ground {
 
 using GroundList = std::vector<Ground>;
 
+// The lengths a game of a fixed number of rounds may have.
+constexpr std::int32_t kFewestRounds = 10;
+constexpr std::int32_t kMostRounds = 200;
+constexpr std::int32_t kDefaultRounds = 40;
 
 struct Player {
   std::string Name;
@@ -49,6 +53,8 @@ struct Player {
   bool CPU = false;
   bool Playing = false;
   ComputerLevel Level = ComputerLevel::Classic;  // for a computer player
+  // In a game of a fixed length: has rolled for his turn since the round under way began.
+  bool TurnThisRound = false;
   bool operator==(const Player&) const = default;
 };
 
@@ -66,6 +72,10 @@ struct GameState {
   // Counts the computer's turn starts over the whole session (its parity picks the direction
   // in which the classic computer looks for a ground to build on); a new game keeps it.
   std::int32_t ComputerTurns = 0;
+  // The game's length: 0 plays until one player is left; otherwise after this many rounds the
+  // highest total wins.
+  std::int32_t RoundLimit = 0;
+  std::int32_t RoundsPlayed = 0;  // rounds completed in a game of a fixed length
 
   int PlayerCount() const { return static_cast<int>(Players.size()); }
   bool operator==(const GameState&) const = default;

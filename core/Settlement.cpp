@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "core/GameRules.h"
+#include "localisation/Messages.h"
 
 namespace quillbury {
 namespace {
@@ -142,6 +143,13 @@ void GameRules::PassTurnOfPlayerWhoIsOut() {
 void GameRules::CheckGameEnd() {
   endTestDue_ = false;
   if (!hasGame_) return;
+  // A last player standing wins even when the last round ended in the same refresh; the game
+  // that follows an end has no length of its own.
+  EndWhenOneIsLeft();
+  if (RoundsOver()) EndAfterLastRound();
+}
+
+void GameRules::EndWhenOneIsLeft() {
   const auto& players = state_.Players;
   if (players.size() == 2) {
     if (!players[0].Playing) {
@@ -172,7 +180,37 @@ void GameRules::CheckGameEnd() {
   }
 }
 
-void GameRules::EndGame(const std::string& message, int winner) {
+// The highest total (cash, companies and buildings less the loan) of the players still in
+// wins; equal totals are decided by the cash, and a tie in both leaves no winner.
+void GameRules::EndAfterLastRound() {
+  int winner = -1;
+  bool tie = false;
+  std::int64_t bestTotal = 0;
+  std::int32_t bestCash = 0;
+  for (int p = 0; p < state_.PlayerCount(); ++p) {
+    const Player& player = state_.Players[static_cast<std::size_t>(p)];
+    if (!player.Playing) continue;
+    const std::int64_t total = WorthOf(state_, p).Total;
+    if (winner >= 0 && total == bestTotal && player.Money == bestCash) {
+      tie = true;
+    } else if (winner < 0 || total > bestTotal || (total == bestTotal && player.Money > bestCash)) {
+      winner = p;
+      tie = false;
+      bestTotal = total;
+      bestCash = player.Money;
+    }
+  }
+  const std::int32_t rounds = state_.RoundsPlayed;
+  if (winner < 0 || tie) {
+    EndGame(MessageText(settings_.LanguageFile, MessageId::NobodyWonAfterRounds,
+                        {std::to_string(rounds)}),
+            -1, rounds);
+  } else {
+    EndGame(std::string(), winner, rounds);
+  }
+}
+
+void GameRules::EndGame(const std::string& message, int winner, std::int32_t rounds) {
   refreshOn_ = false;
   // Nothing of the finished game may move while the result is on screen.
   StopMove();
@@ -181,11 +219,12 @@ void GameRules::EndGame(const std::string& message, int winner) {
   const Player* w = PlayerAt(winner);
   GameEvent event = EventFor(w != nullptr ? EventType::GameWon : EventType::NobodyWon, winner);
   if (w != nullptr) event.Amount = w->Money;
+  event.Rounds = rounds;
   Emit(event);
   if (!message.empty()) {
     dialogs_.ShowMessage(message);
   } else if ((w = PlayerAt(winner)) != nullptr) {
-    dialogs_.ShowWon(w->Name + " has won the game!", w->Money);
+    dialogs_.ShowWon(w->Name + " has won the game!", w->Money, rounds);
   }
   BeginDefaultGame(state_.PlayerCount(), false);
   dialogs_.RunNewGameCommand();

@@ -24,6 +24,8 @@ void GameRules::Roll() {
   event.Die2 = state_.Die2;
   event.DiceLayout = random_.Random(3);
   if (state_.Die1 == 6 && state_.Die2 == 6) state_.ExtraTurn = true;
+  // The roll is the player's turn in the round; an extra turn's roll belongs to the same turn.
+  if (state_.RoundLimit > 0) state_.Players[static_cast<std::size_t>(cur)].TurnThisRound = true;
   state_.StepsLeft = state_.Die1 + state_.Die2;
   rollAllowed_ = false;
   actionsAllowed_ = false;
@@ -135,7 +137,9 @@ void GameRules::ChooseNextPlayer() {
     if (next != nullptr && next->Playing && next->Jail <= 0) {
       if (!told) {
         NewTurn();
-        if (Wanted(EventType::TurnPassed)) {
+        CloseRoundWhenComplete();
+        // After the last round no turn begins: the end test closes the game.
+        if (Wanted(EventType::TurnPassed) && !RoundsOver()) {
           Emit(EventFor(EventType::TurnPassed, state_.CurrentPlayer));
         }
       }
@@ -147,6 +151,22 @@ void GameRules::ChooseNextPlayer() {
     if (!anyPlaying) return;
     if (++passes % count == 0) SkipJailedRounds();
   }
+}
+
+// A turn missed in jail is no turn: a jailed player holds the round open until he has rolled,
+// while the others play on.
+void GameRules::CloseRoundWhenComplete() {
+  if (state_.RoundLimit <= 0) return;
+  bool anyone = false;
+  for (const Player& p : state_.Players) {
+    if (!p.Playing) continue;
+    if (!p.TurnThisRound) return;
+    anyone = true;
+  }
+  if (!anyone) return;
+  for (Player& p : state_.Players) p.TurnThisRound = false;
+  state_.RoundsPlayed = SatAdd(state_.RoundsPlayed, 1);
+  if (RoundsOver()) endTestDue_ = true;
 }
 
 // When every player still in the game is in jail, whole rounds pass in which each seat is

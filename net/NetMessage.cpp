@@ -65,6 +65,7 @@ constexpr IntField kIntFields[] = {
     {"salary", &GameEvent::Salary, kIntMin, kIntMax},
     {"interest", &GameEvent::Interest, kIntMin, kIntMax},
     {"outcome", &GameEvent::Outcome, 0, 3},
+    {"rounds", &GameEvent::Rounds, 0, kIntMax},
 };
 
 struct BoolField {

@@ -26,10 +26,10 @@ void NetworkDialogs::ShowCasino(const std::string& text) {
   if (!ConfirmedFromAfar(text)) inner_.ShowCasino(text);
 }
 
-void NetworkDialogs::ShowWon(const std::string& caption, std::int32_t score) {
+void NetworkDialogs::ShowWon(const std::string& caption, std::int32_t score, std::int32_t rounds) {
   // The end of the game is the host's: its won dialog keeps the wall of fame.
   if (host_ != nullptr) host_->ShowToAll(QString::fromStdString(caption));
-  inner_.ShowWon(caption, score);
+  inner_.ShowWon(caption, score, rounds);
 }
 
 }  // namespace quillbury::net

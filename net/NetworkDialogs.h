@@ -34,7 +34,7 @@ class NetworkDialogs final : public GameDialogs {
     return inner_.InputBox(caption, prompt, text);
   }
   void ShowCasino(const std::string& text) override;
-  void ShowWon(const std::string& caption, std::int32_t score) override;
+  void ShowWon(const std::string& caption, std::int32_t score, std::int32_t rounds) override;
   void RunNewGameCommand() override { inner_.RunNewGameCommand(); }
 
  private:

@@ -96,6 +96,13 @@ std::string BuildGameText(const GameState& game) {
   AddInteger(root, "Left", game.StepsLeft);
   AddInteger(root, "Die1", game.Die1);
   AddInteger(root, "Die2", game.Die2);
+  // Only a game of a fixed length writes it: a file without it plays until one player is left,
+  // and older readers skip what they do not know.
+  const bool rounds = game.RoundLimit > 0;
+  if (rounds) {
+    AddInteger(root, "Rounds", game.RoundLimit);
+    AddInteger(root, "RoundsPlayed", game.RoundsPlayed);
+  }
   XmlNode& players = root.SubNodes.OpenElement("Players");
   for (std::size_t i = 0; i < game.Players.size(); ++i) {
     const Player& p = game.Players[i];
@@ -114,6 +121,7 @@ std::string BuildGameText(const GameState& game) {
       node.SubNodes.OpenElement("ComputerLevel").SetValueText(InfoOf(p.Level).FileName);
       node.SubNodes.CloseElement();
     }
+    if (rounds) AddBoolean(node, "TurnThisRound", p.TurnThisRound);
     players.SubNodes.CloseElement();
   }
   root.SubNodes.CloseElement();
@@ -193,6 +201,21 @@ std::optional<GameState> ParseGameText(std::string_view text, const GroundList& 
     loaded.StepsLeft = Integer(*root, "Left");
     loaded.Die1 = Integer(*root, "Die1");
     loaded.Die2 = Integer(*root, "Die2");
+    // A game of a fixed length; files without one (all older ones) play until one is left.
+    const bool rounds = root->SubNodes.Find("Rounds") != nullptr;
+    if (rounds) {
+      loaded.RoundLimit = Integer(*root, "Rounds");
+      Require(loaded.RoundLimit >= kFewestRounds && loaded.RoundLimit <= kMostRounds,
+              "a game of " + N(loaded.RoundLimit) + " rounds");
+      if (root->SubNodes.Find("RoundsPlayed") != nullptr) {
+        loaded.RoundsPlayed = Integer(*root, "RoundsPlayed");
+      }
+      Require(loaded.RoundsPlayed >= 0 && loaded.RoundsPlayed <= loaded.RoundLimit,
+              N(loaded.RoundsPlayed) + " of " + N(loaded.RoundLimit) + " rounds played");
+    } else {
+      Require(root->SubNodes.Find("RoundsPlayed") == nullptr,
+              "element RoundsPlayed without Rounds");
+    }
 
     std::set<std::int32_t> seen;
     for (int i = 0; i < n; ++i) {
@@ -216,6 +239,10 @@ std::optional<GameState> ParseGameText(std::string_view text, const GroundList& 
         p.Level = known.value_or(ComputerLevel::Classic);
       }
       p.Playing = Boolean(node, "Playing");
+      if (node.SubNodes.Find("TurnThisRound") != nullptr) {
+        Require(rounds, "element TurnThisRound without Rounds");
+        p.TurnThisRound = Boolean(node, "TurnThisRound");
+      }
       Require(p.Jail >= 0, "player " + N(id) + " has a jail sentence of " + N(p.Jail));
       Require(p.Salary >= 0, "player " + N(id) + " has a salary of " + N(p.Salary));
       Require(p.Loan >= 0, "player " + N(id) + " has a loan of " + N(p.Loan));

@@ -17,12 +17,17 @@ namespace {
 // Follows the games: how each ended, and the stream of events when it is asked for.
 class SimulatorListener final : public GameListener {
  public:
-  explicit SimulatorListener(std::ostream* events) : events_(events) {}
+  SimulatorListener(std::ostream* events, const GameRules& rules)
+      : events_(events), rules_(rules) {}
   void OnGameEvent(const GameEvent& event) override {
     if (!live) return;
     if (events_ != nullptr) *events_ << EventJson(event, game) << '\n';
     if (event.Type == EventType::GameWon || event.Type == EventType::NobodyWon) {
       winner = event.Type == EventType::GameWon ? event.Player : -1;
+      afterRounds = event.Rounds > 0;
+      // The finished game is still on the board: who went out before its last round.
+      out = 0;
+      for (const Player& p : rules_.State().Players) out += p.Playing ? 0 : 1;
       // The board's reset after the end belongs to no game that is reported.
       live = false;
     }
@@ -30,9 +35,12 @@ class SimulatorListener final : public GameListener {
   int game = 0;
   bool live = false;
   int winner = -1;
+  bool afterRounds = false;
+  int out = 0;
 
  private:
   std::ostream* events_;
+  const GameRules& rules_;
 };
 
 void CheckInvariants(const GameState& g, int game, int turn, std::vector<std::string>& violations) {
@@ -80,7 +88,7 @@ SimulatorReport RunSimulation(const SimulatorOptions& options,
   // Its own generator, derived from the seed: thinking never changes the game's dice.
   ComputerPlayers computers(options.Seed * 0x9E3779B97F4A7C15ULL + 1, options.Think);
   GameRules rules(dialogs, random, computers);
-  SimulatorListener listener(events);
+  SimulatorListener listener(events, rules);
   // Without a stream the simulator only needs to know who won.
   rules.AddListener(listener, events != nullptr
                                   ? kEveryEvent
@@ -95,11 +103,13 @@ SimulatorReport RunSimulation(const SimulatorOptions& options,
     listener.game = game + 1;
     listener.live = true;
     listener.winner = -1;
+    listener.afterRounds = false;
     if (from) {
       rules.LoadGame(*from);
     } else {
       rules.NewGame(options.Players);
     }
+    if (options.Rounds > 0) rules.MutableState().RoundLimit = options.Rounds;
     auto& players = rules.MutableState().Players;
     for (std::size_t i = 0; i < players.size(); ++i) {
       players[i].CPU = true;
@@ -141,6 +151,7 @@ SimulatorReport RunSimulation(const SimulatorOptions& options,
     report.TurnsPerGame.push_back(turns);
     if (dialogs.gameOver) {
       ++report.GamesFinished;
+      if (listener.afterRounds) ++report.EndedByRounds;
       const int winner = listener.winner;
       if (winner >= 0 && winner < seats) {
         ++report.WinsBySeat[static_cast<std::size_t>(winner)];
@@ -149,7 +160,9 @@ SimulatorReport RunSimulation(const SimulatorOptions& options,
       } else {
         ++report.NobodyWon;
       }
-      report.PlayersBankrupted += winner >= 0 ? seats - 1 : seats;
+      // After the last round the players still in are not broke; otherwise only the winner is.
+      report.PlayersBankrupted +=
+          listener.afterRounds ? listener.out : (winner >= 0 ? seats - 1 : seats);
     } else {
       listener.live = false;
       for (const Player& p : rules.State().Players) {
@@ -181,7 +194,9 @@ std::string EventJson(const GameEvent& e, int game) {
     case EventType::GameStarted:
     case EventType::GameLoaded:
     case EventType::PlayerOut:
+      break;
     case EventType::NobodyWon:
+      if (e.Rounds > 0) field("rounds", e.Rounds);
       break;
     case EventType::Rolled:
       field("die1", e.Die1);
@@ -264,6 +279,7 @@ std::string EventJson(const GameEvent& e, int game) {
       break;
     case EventType::GameWon:
       field("score", e.Amount);
+      if (e.Rounds > 0) field("rounds", e.Rounds);
       break;
   }
   std::string changes;
@@ -336,8 +352,12 @@ std::string FormatReport(const SimulatorOptions& options, const SimulatorReport&
       }
     }
     std::snprintf(buf, sizeof buf, "%.0f", perSecond);
-    out << "}, \"nobody_won\": " << r.NobodyWon
-        << ", \"players_bankrupted\": " << r.PlayersBankrupted
+    out << "}, \"nobody_won\": " << r.NobodyWon;
+    // Only a run with a game length reports it, so the report of a run without stays as it was.
+    if (options.Rounds > 0 || r.EndedByRounds > 0) {
+      out << ", \"rounds\": " << options.Rounds << ", \"ended_by_rounds\": " << r.EndedByRounds;
+    }
+    out << ", \"players_bankrupted\": " << r.PlayersBankrupted
         << ", \"violations\": " << r.Violations.size() << ", \"turns_per_second\": " << buf
         << "}\n";
     return out.str();
@@ -346,6 +366,11 @@ std::string FormatReport(const SimulatorOptions& options, const SimulatorReport&
   out << "games played: " << r.GamesPlayed << "\n";
   out << "games finished: " << r.GamesFinished << " (unfinished after " << options.MaxTurns
       << " turns: " << r.GamesPlayed - r.GamesFinished << ")\n";
+  if (options.Rounds > 0 || r.EndedByRounds > 0) {
+    std::snprintf(buf, sizeof buf, "games ended after their last round: %d (%.1f%%)\n",
+                  r.EndedByRounds, share(r.EndedByRounds));
+    out << buf;
+  }
   std::snprintf(buf, sizeof buf, "turns per game: mean %.2f, median %.1f, max %d\n", mean, median,
                 max);
   out << buf;

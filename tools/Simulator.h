@@ -24,6 +24,9 @@ struct SimulatorOptions {
   // Each seat's computer level; empty: every seat classic (or, from a file, the file's levels).
   std::vector<ComputerLevel> Levels;
   int Think = kDefaultThink;  // the strong computer's rollouts per variant
+  // Each game's length in rounds, after which the highest total wins; 0: until one player is
+  // left (a game from a file then keeps the file's length).
+  int Rounds = 0;
 };
 
 // A position to play on from, as a saved game holds it.
@@ -39,6 +42,7 @@ struct SimulatorReport {
   std::map<std::string, int> WinsByLevel;  // "classic", "strong"
   std::vector<std::string> SeatNames;
   int NobodyWon = 0;
+  int EndedByRounds = 0;  // games that ended after their last round
   int PlayersBankrupted = 0;
   std::vector<std::string> Violations;  // broken invariants (check mode)
   double Seconds = 0;

@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: quillbury-sim [--games N] [--players 2|3] [--seed S] [--max-turns T] [--json]\n"
     "                     [--check] [--from FILE] [--events] [--levels L,L[,L]] [--think N]\n"
+    "                     [--rounds N]\n"
     "  --games N      games to play (default 100)\n"
     "  --players 2|3  players per game (default 3)\n"
     "  --seed S       seed of the random draws (default: chosen at random and printed)\n"
@@ -30,6 +31,8 @@ constexpr const char* kUsage =
     "  --levels L,L   each seat's computer level, classic or strong (default all classic)\n"
     "  --think N      the strong computer's rollouts per variant of its plan (default 64;\n"
     "                 0: no look-ahead)\n"
+    "  --rounds N     play N rounds (10 to 200), after which the highest total wins\n"
+    "                 (default: until one player is left)\n"
     "  -h, --help     print this help and exit\n";
 
 int Fail(const std::string& message) {
@@ -106,6 +109,10 @@ int main(int argc, char** argv) {
       if (!value(v) || !ParseCount(v, 0, 1000000, n))
         return Fail("--think needs a count of 0 or more");
       options.Think = static_cast<int>(n);
+    } else if (arg == "--rounds") {
+      if (!value(v) || !ParseCount(v, quillbury::kFewestRounds, quillbury::kMostRounds, n))
+        return Fail("--rounds needs a count from 10 to 200");
+      options.Rounds = static_cast<int>(n);
     } else if (arg == "--events") {
       events = true;
     } else if (arg == "--check") {

@@ -119,10 +119,15 @@ LogEntry LogEntryFor(const GameEvent& e, const GameState& game, const IniFile* f
       entry.Text = say(e.Extra ? MessageId::LogExtraTurn : MessageId::LogTurn);
       break;
     case EventType::GameWon:
-      entry.Text = say(MessageId::LogGameWon, {money(e.Amount)});
+      // After the last round the total decided, so the log gives it; otherwise the cash.
+      entry.Text = e.Rounds > 0
+                       ? say(MessageId::LogGameWonAfterRounds,
+                             {std::to_string(e.Rounds), money(WorthOf(game, e.Player).Total)})
+                       : say(MessageId::LogGameWon, {money(e.Amount)});
       break;
     case EventType::NobodyWon:
-      return {-1, say(MessageId::LogNobodyWon)};
+      return {-1, e.Rounds > 0 ? say(MessageId::LogNobodyWonAfterRounds, {std::to_string(e.Rounds)})
+                               : say(MessageId::LogNobodyWon)};
   }
   if (PlayerNameOf(game, entry.Player).empty()) entry.Player = -1;
   return entry;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "ui/DialogText.h"
+#include "ui/GameLengthChoice.h"
 #include "ui/NameValidator.h"
 #include "ui/NewGameDialog.h"
 #include "ui/PlainText.h"
@@ -34,7 +35,7 @@ struct SeatDefault {
 constexpr SeatDefault kDefaults[kMaxPlayers] = {
     {"Mr. Gambler", HostSeatKind::PersonHere},
     {"Bart Broker", HostSeatKind::PersonRemote},
-    {"Mac Poor", HostSeatKind::ComputerClassic},
+    {"Mac Poor", HostSeatKind::Computer},
 };
 
 std::optional<quint16> PortValue(const QString& text) {
@@ -51,11 +52,11 @@ NewGameChoice HostSetup::Choice() const {
   choice.PlayerCount = players;
   for (int i = 0; i < players; ++i) {
     const Seat& seat = seats[static_cast<std::size_t>(i)];
-    choice.Seats[static_cast<std::size_t>(i)] = {
-        seat.name.toStdString(), seat.money,
-        seat.kind == HostSeatKind::ComputerClassic || seat.kind == HostSeatKind::ComputerStrong,
-        seat.kind == HostSeatKind::ComputerStrong ? ComputerLevel::Strong : ComputerLevel::Classic};
+    const bool computer = seat.kind == HostSeatKind::Computer;
+    choice.Seats[static_cast<std::size_t>(i)] = {seat.name.toStdString(), seat.money, computer,
+                                                 computer ? seat.level : ComputerLevel::Classic};
   }
+  choice.Rounds = rounds;
   return choice;
 }
 
@@ -86,11 +87,9 @@ HostGameDialog::HostGameDialog(QWidget* owner, const IniFile* file) : QDialog(ow
   layout->addLayout(count);
 
   const QString player = DialogText(file, "StartGame", "Player", QStringLiteral("Player"));
-  const QString kinds[] = {
+  const QString persons[] = {
       DialogText(file, "Network", "PersonHere", QStringLiteral("Person here")),
       DialogText(file, "Network", "PersonRemote", QStringLiteral("Person over the network")),
-      DialogText(file, "Network", "ComputerClassic", QStringLiteral("Computer (Classic)")),
-      DialogText(file, "Network", "ComputerStrong", QStringLiteral("Computer (Strong)")),
   };
   for (int i = 0; i < kMaxPlayers; ++i) {
     const QString number = QString::number(i + 1);
@@ -104,8 +103,12 @@ HostGameDialog::HostGameDialog(QWidget* owner, const IniFile* file) : QDialog(ow
     seat.name->setValidator(new NameLengthValidator(seat.name));
     seat.kind = new QComboBox(box);
     seat.kind->setObjectName(QStringLiteral("kindBox") + number);
-    for (const QString& kind : kinds) seat.kind->addItem(kind);
-    seat.kind->setCurrentIndex(static_cast<int>(kDefaults[i].kind));
+    for (const QString& person : persons) seat.kind->addItem(person);
+    for (const ComputerLevelInfo& level : kComputerLevels) {
+      seat.kind->addItem(DialogText(file, "Network", level.HostCaptionKey,
+                                    QString::fromLatin1(level.HostCaption)));
+    }
+    seat.kind->setCurrentIndex(KindIndex(kDefaults[i].kind));
     seat.money = new QLineEdit(QStringLiteral("5000000"), box);
     seat.money->setObjectName(QStringLiteral("moneyEdit") + number);
     seat.money->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -126,13 +129,16 @@ HostGameDialog::HostGameDialog(QWidget* owner, const IniFile* file) : QDialog(ow
     connect(seat.kind, &QComboBox::currentIndexChanged, this, &HostGameDialog::Check);
   }
 
+  length_ = new GameLengthChoice(this, file);
+  layout->addWidget(length_);
+
   auto* portRow = new QFormLayout;
   port_ = new QLineEdit(QString::number(4747), this);
   port_->setObjectName(QStringLiteral("portEdit"));
   port_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), port_));
-  port_->setToolTip(ToolTipText(DialogText(file, "Network", "PortHint",
-                                           QStringLiteral("The TCP port the other players connect to"))));
+  port_->setToolTip(ToolTipText(DialogText(
+      file, "Network", "PortHint", QStringLiteral("The TCP port the other players connect to"))));
   AddFieldRow(portRow, QStringLiteral("portLabel"),
               DialogText(file, "Network", "Port", QStringLiteral("Port")), port_);
   layout->addLayout(portRow);
@@ -175,16 +181,19 @@ void HostGameDialog::SetFromGame(const GameState& game) {
     seat.name->setEnabled(false);
     seat.money->setEnabled(false);
     if (player.CPU) {
-      seat.kind->setCurrentIndex(static_cast<int>(player.Level == ComputerLevel::Strong
-                                                      ? HostSeatKind::ComputerStrong
-                                                      : HostSeatKind::ComputerClassic));
+      seat.kind->setCurrentIndex(KindIndex(HostSeatKind::Computer, player.Level));
       seat.kind->setEnabled(false);
     } else {
       // A person stays a person: here or at another computer.
-      seat.kind->setCurrentIndex(static_cast<int>(HostSeatKind::PersonHere));
-      while (seat.kind->count() > 2) seat.kind->removeItem(seat.kind->count() - 1);
+      seat.kind->setCurrentIndex(KindIndex(HostSeatKind::PersonHere));
+      while (seat.kind->count() > KindIndex(HostSeatKind::Computer)) {
+        seat.kind->removeItem(seat.kind->count() - 1);
+      }
     }
   }
+  // The game in progress keeps its length.
+  length_->SetRounds(game.RoundLimit);
+  length_->setEnabled(false);
   Check();
 }
 
@@ -195,11 +204,21 @@ HostSetup HostGameDialog::Setup() const {
     const SeatFields& fields = seats_[static_cast<std::size_t>(i)];
     HostSetup::Seat& seat = setup.seats[static_cast<std::size_t>(i)];
     seat.name = fields.name->text();
-    seat.kind = static_cast<HostSeatKind>(fields.kind->currentIndex());
+    const int index = fields.kind->currentIndex();
+    const int computers = KindIndex(HostSeatKind::Computer);
+    seat.kind = index < computers ? static_cast<HostSeatKind>(index) : HostSeatKind::Computer;
+    if (index >= computers && index - computers < kComputerLevelCount) {
+      seat.level = kComputerLevels[static_cast<std::size_t>(index - computers)].Level;
+    }
     seat.money = NewGameDialog::MoneyValue(fields.money->text());
   }
+  setup.rounds = length_->Rounds();
   setup.port = PortValue(port_->text()).value_or(0);
   return setup;
+}
+
+int HostGameDialog::KindIndex(HostSeatKind kind, ComputerLevel level) {
+  return static_cast<int>(kind) + (kind == HostSeatKind::Computer ? static_cast<int>(level) : 0);
 }
 
 QString HostGameDialog::Reason() const {

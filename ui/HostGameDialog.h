@@ -8,6 +8,7 @@
 #include "core/GameRules.h"
 
 class QComboBox;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,18 +20,22 @@ class IniFile;
 
 namespace quillbury::ui {
 
+class GameLengthChoice;
+
 // Who plays a seat of a network game.
-enum class HostSeatKind { PersonHere, PersonRemote, ComputerClassic, ComputerStrong };
+enum class HostSeatKind { PersonHere, PersonRemote, Computer };
 
 // A network game as the host set it up.
 struct HostSetup {
   struct Seat {
     QString name;
     HostSeatKind kind = HostSeatKind::PersonHere;
+    ComputerLevel level = ComputerLevel::Classic;  // for a computer
     std::int32_t money = 5000000;
   };
   int players = 2;
   std::array<Seat, kMaxPlayers> seats{};
+  std::int32_t rounds = 0;  // the game's length; 0: until one player is left
   quint16 port = 4747;
 
   // The new game for the rules: a person over the network is a person there, too.
@@ -54,6 +59,9 @@ class HostGameDialog : public QDialog {
   // seat (here or over the network) and the port remain to choose.
   void SetFromGame(const GameState& game);
   HostSetup Setup() const;
+  // The item of a seat's "Played by" box for a kind of player (and a computer's level): the
+  // two persons, then one computer for each row of kComputerLevels.
+  static int KindIndex(HostSeatKind kind, ComputerLevel level = ComputerLevel::Classic);
   // Why the game cannot be hosted as it stands, empty when it can.
   QString Reason() const;
 
@@ -62,6 +70,7 @@ class HostGameDialog : public QDialog {
   QLineEdit* NameEdit(int seat) const { return seats_.at(seat).name; }
   QComboBox* KindBox(int seat) const { return seats_.at(seat).kind; }
   QLineEdit* MoneyEdit(int seat) const { return seats_.at(seat).money; }
+  GameLengthChoice* Length() const { return length_; }
   QLineEdit* PortEdit() const { return port_; }
   QLabel* ReasonLabel() const { return reason_; }
   QPushButton* HostButton() const { return host_; }
@@ -78,6 +87,7 @@ class HostGameDialog : public QDialog {
   QRadioButton* twoPlayers_ = nullptr;
   QRadioButton* threePlayers_ = nullptr;
   std::array<SeatFields, kMaxPlayers> seats_;
+  GameLengthChoice* length_ = nullptr;
   QLineEdit* port_ = nullptr;
   QLabel* reason_ = nullptr;
   QPushButton* host_ = nullptr;

@@ -939,13 +939,18 @@ void MainWindow::ShowCasino(const std::string& text) {
   RunGameBox(casino);
 }
 
-void MainWindow::ShowWon(const std::string& caption, std::int32_t score) {
+void MainWindow::ShowWon(const std::string& caption, std::int32_t score, std::int32_t rounds) {
   WonDialog won(this, art_, languageFile_.get());
   won.setWindowTitle(TitleText(QString::fromStdString(caption)));
   won.Score = score;
   const GameState& game = shown_->State();
   if (winner_ >= 0 && winner_ < game.PlayerCount()) {
-    won.SetWinner(game.Players[static_cast<std::size_t>(winner_)].Name);
+    const std::string& name = game.Players[static_cast<std::size_t>(winner_)].Name;
+    if (rounds > 0) {
+      won.SetWinnerAfterRounds(name, rounds, Total(game, winner_));
+    } else {
+      won.SetWinner(name);
+    }
   }
   won.exec();
 }

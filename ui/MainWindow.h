@@ -113,7 +113,7 @@ class MainWindow : public QWidget,
   bool AskYesNo(const std::string& text) override;
   bool InputBox(const std::string& caption, const std::string& prompt, std::string& text) override;
   void ShowCasino(const std::string& text) override;
-  void ShowWon(const std::string& caption, std::int32_t score) override;
+  void ShowWon(const std::string& caption, std::int32_t score, std::int32_t rounds) override;
   void RunNewGameCommand() override;
 
   // --- GameListener: the board, the sounds and the log follow the game ---

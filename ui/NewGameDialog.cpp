@@ -7,10 +7,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <limits>
+#include <vector>
 
 #include "localisation/IniFile.h"
 #include "ui/Artwork.h"
+#include "ui/GameLengthChoice.h"
 #include "ui/NameValidator.h"
 #include "ui/PlainText.h"
 #include "ui/WindowFont.h"
@@ -30,9 +33,6 @@ struct SeatLayout {
   bool cpu;
 };
 
-const QString kStrongHint =
-    QStringLiteral("A computer player that borrows, builds and sells as a person may");
-
 constexpr SeatLayout kSeats[3] = {
     {40, 176, 153, {315, 16}, "token-1", {22, 20}, "Mr. Gambler", false},
     {152, 176, 153, {317, 15}, "token-2", {20, 18}, "Bart Broker", true},
@@ -48,7 +48,7 @@ QString Caption(const IniFile& file, const char* key, const QString& current) {
 NewGameDialog::NewGameDialog(QWidget* owner, const IniFile* languageFile, Artwork& art)
     : QDialog(owner) {
   setWindowTitle(QStringLiteral("New Game"));
-  setFixedSize(386, 433);
+  setFixedSize(386, 483);
   setFont(WindowFont());
   QPalette sky = palette();
   sky.setColor(QPalette::Window, QColor(166, 202, 240));
@@ -72,8 +72,11 @@ NewGameDialog::NewGameDialog(QWidget* owner, const IniFile* languageFile, Artwor
 
   for (int i = 0; i < 3; ++i) seats_[i] = MakeSeat(i + 1, art);
 
+  length_ = new GameLengthChoice(this, languageFile);
+  length_->setGeometry(16, 374, 353, length_->sizeHint().height());
+
   start_ = new QPushButton(QStringLiteral("Start Game"), this);
-  start_->setGeometry(16, 376, 353, 41);
+  start_->setGeometry(16, 426, 353, 41);
   start_->setDefault(true);
   connect(start_, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -81,14 +84,20 @@ NewGameDialog::NewGameDialog(QWidget* owner, const IniFile* languageFile, Artwor
   setTabOrder(twoPlayers_, threePlayers_);
   QWidget* previous = threePlayers_;
   for (const Seat& seat : seats_) {
-    for (QWidget* w : {static_cast<QWidget*>(seat.name), static_cast<QWidget*>(seat.money),
-                       static_cast<QWidget*>(seat.cpu), static_cast<QWidget*>(seat.strong),
-                       static_cast<QWidget*>(seat.real)}) {
+    std::vector<QWidget*> order{seat.name, seat.money};
+    order.insert(order.end(), seat.computers.begin(), seat.computers.end());
+    order.push_back(seat.real);
+    for (QWidget* w : order) {
       setTabOrder(previous, w);
       previous = w;
     }
   }
-  setTabOrder(previous, start_);
+  for (QWidget* w : {static_cast<QWidget*>(length_->UntilOneLeftButton()),
+                     static_cast<QWidget*>(length_->RoundsButton()),
+                     static_cast<QWidget*>(length_->RoundsBox()), static_cast<QWidget*>(start_)}) {
+    setTabOrder(previous, w);
+    previous = w;
+  }
 
   if (languageFile != nullptr) ApplyLanguage(*languageFile);
   PlaceSeatKinds();
@@ -125,18 +134,17 @@ NewGameDialog::Seat NewGameDialog::MakeSeat(int number, Artwork& art) {
   dollar->setAttribute(Qt::WA_TransparentForMouseEvents);
   seat.money->setTextMargins(14, 0, 0, 0);
 
-  seat.cpu = new QRadioButton(QStringLiteral("CPU"), seat.box);
-  seat.cpu->setGeometry(16, 72, 90, 17);
-  seat.strong = new QRadioButton(QStringLiteral("CPU (Strong)"), seat.box);
-  seat.strong->setGeometry(106, 72, 120, 17);
-  seat.strong->setToolTip(ToolTipText(kStrongHint));
-  seat.real = new QRadioButton(QStringLiteral("Real person"), seat.box);
-  seat.real->setGeometry(228, 72, 120, 17);
+  // One choice per computer level, then the person; PlaceSeatKinds sets them side by side.
   auto* kind = new QButtonGroup(seat.box);
-  kind->addButton(seat.cpu);
-  kind->addButton(seat.strong);
+  for (const ComputerLevelInfo& level : kComputerLevels) {
+    QRadioButton*& button = seat.computers[static_cast<std::size_t>(level.Level)];
+    button = new QRadioButton(QString::fromLatin1(level.Caption), seat.box);
+    if (level.Hint != nullptr) button->setToolTip(ToolTipText(QString::fromLatin1(level.Hint)));
+    kind->addButton(button);
+  }
+  seat.real = new QRadioButton(QStringLiteral("Real person"), seat.box);
   kind->addButton(seat.real);
-  (layout.cpu ? seat.cpu : seat.real)->setChecked(true);
+  (layout.cpu ? seat.computers[0] : seat.real)->setChecked(true);
 
   seat.token = NewLabel(seat.box);
   seat.token->setGeometry(QRect(layout.token, layout.tokenSize));
@@ -164,9 +172,14 @@ void NewGameDialog::ApplyLanguage(const IniFile& file) {
     start_->setText(Caption(file, "StartGame", start_->text()));
     setWindowTitle(Caption(file, "NewGame", windowTitle()));
     for (Seat& seat : seats_) {
-      seat.cpu->setText(Caption(file, "CPU", seat.cpu->text()));
-      seat.strong->setText(Caption(file, "StrongCPU", seat.strong->text()));
-      seat.strong->setToolTip(ToolTipText(Caption(file, "StrongCPUHint", kStrongHint)));
+      for (const ComputerLevelInfo& level : kComputerLevels) {
+        QRadioButton* button = seat.computers[static_cast<std::size_t>(level.Level)];
+        button->setText(Caption(file, level.CaptionKey, button->text()));
+        if (level.Hint != nullptr) {
+          const QString hint = Caption(file, level.HintKey, QString::fromLatin1(level.Hint));
+          button->setToolTip(ToolTipText(hint));
+        }
+      }
       seat.real->setText(Caption(file, "RealPerson", seat.real->text()));
     }
   } catch (...) {
@@ -179,7 +192,9 @@ void NewGameDialog::PlaceSeatKinds() {
   // nor covered by the next choice.
   for (Seat& seat : seats_) {
     int x = 16;
-    for (QRadioButton* kind : {seat.cpu, seat.strong, seat.real}) {
+    std::vector<QRadioButton*> kinds(seat.computers.begin(), seat.computers.end());
+    kinds.push_back(seat.real);
+    for (QRadioButton* kind : kinds) {
       const int width = kind->sizeHint().width();
       kind->setGeometry(x, 72, width, 17);
       x += width + 10;
@@ -215,10 +230,15 @@ NewGameChoice NewGameDialog::Choice() const {
     const Seat& seat = seats_[i];
     choice.Seats[i].Name = seat.name->text().toStdString();
     choice.Seats[i].Money = MoneyValue(seat.money->text());
-    choice.Seats[i].CPU = seat.cpu->isChecked() || seat.strong->isChecked();
-    choice.Seats[i].Level =
-        seat.strong->isChecked() ? ComputerLevel::Strong : ComputerLevel::Classic;
+    choice.Seats[i].CPU = false;
+    for (const ComputerLevelInfo& level : kComputerLevels) {
+      if (seat.computers[static_cast<std::size_t>(level.Level)]->isChecked()) {
+        choice.Seats[i].CPU = true;
+        choice.Seats[i].Level = level.Level;
+      }
+    }
   }
+  choice.Rounds = length_->Rounds();
   return choice;
 }
 

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 namespace quillbury {
 class IniFile;
@@ -19,6 +20,7 @@ class IniFile;
 namespace quillbury::ui {
 
 class Artwork;
+class GameLengthChoice;
 
 // The New Game dialog: who plays the next game. It changes no game state; the caller reads
 // Choice() when exec() returned Accepted (the Start Game button). The close box rejects.
@@ -42,10 +44,13 @@ class NewGameDialog : public QDialog {
   QLineEdit* NameEdit(int seat) const { return seats_.at(seat).name; }
   QLabel* MoneyLabel(int seat) const { return seats_.at(seat).moneyLabel; }
   QLineEdit* MoneyEdit(int seat) const { return seats_.at(seat).money; }
-  QRadioButton* ComputerButton(int seat) const { return seats_.at(seat).cpu; }
-  QRadioButton* StrongButton(int seat) const { return seats_.at(seat).strong; }
+  // The seat's choice of a computer of the level, one for each row of kComputerLevels.
+  QRadioButton* LevelButton(int seat, ComputerLevel level) const {
+    return seats_.at(seat).computers.at(static_cast<std::size_t>(level));
+  }
   QRadioButton* PersonButton(int seat) const { return seats_.at(seat).real; }
   QLabel* TokenPicture(int seat) const { return seats_.at(seat).token; }
+  GameLengthChoice* Length() const { return length_; }
   QPushButton* StartButton() const { return start_; }
 
  private:
@@ -56,8 +61,7 @@ class NewGameDialog : public QDialog {
     QLineEdit* name = nullptr;
     QLabel* moneyLabel = nullptr;
     QLineEdit* money = nullptr;
-    QRadioButton* cpu = nullptr;
-    QRadioButton* strong = nullptr;
+    std::array<QRadioButton*, kComputerLevelCount> computers{};
     QRadioButton* real = nullptr;
     QLabel* token = nullptr;
   };
@@ -67,6 +71,7 @@ class NewGameDialog : public QDialog {
   QRadioButton* twoPlayers_ = nullptr;
   QRadioButton* threePlayers_ = nullptr;
   std::array<Seat, 3> seats_;
+  GameLengthChoice* length_ = nullptr;
   QPushButton* start_ = nullptr;
 };
 

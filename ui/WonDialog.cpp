@@ -50,6 +50,21 @@ void WonDialog::SetWinner(const std::string& name) {
   winner_->setAccessibleName(winner_->text());
 }
 
+void WonDialog::SetWinnerAfterRounds(const std::string& name, std::int32_t rounds,
+                                     std::int32_t total) {
+  const QString text = QString::fromStdString(MessageText(
+      language_, MessageId::WonAfterRounds, {std::to_string(rounds), name, MoneyText(total)}));
+  // The reason is longer than a name and an amount: smaller, so that it fits the label.
+  winner_->setFont(
+      FittingFont(WindowFont(12, true), text, winner_->size(), Qt::AlignCenter | Qt::TextWordWrap));
+  winner_->setText(text);
+  winner_->setAccessibleName(winner_->text());
+  // The wall of fame's rule is for the last player standing.
+  add_->setEnabled(false);
+  confirmation_->setText(
+      QString::fromStdString(MessageText(language_, MessageId::NoWallOfFameAfterRounds)));
+}
+
 void WonDialog::Roll() {
   // One entry only: every addition replaces the last. A store that cannot be written is not
   // the winner's problem, so nothing more is said.

@@ -15,9 +15,10 @@ namespace quillbury::ui {
 
 class Artwork;
 
-// The dialog for the winner of a three-player game. The caller sets the window title, Score
-// (the winner's cash) and the winner's name before showing it. "Add to highscore" puts Score on
-// the wall of fame, says so, and leaves the dialog open; OK closes it.
+// The dialog for the winner of a three-player game, or of any game after its last round. The
+// caller sets the window title, Score (the winner's cash) and the winner before showing it.
+// "Add to highscore" puts Score on the wall of fame, says so, and leaves the dialog open; OK
+// closes it. A win after the last round does not enter the wall of fame.
 class WonDialog : public QDialog {
   Q_OBJECT
 
@@ -28,6 +29,9 @@ class WonDialog : public QDialog {
   std::int32_t Score = 0;
   // Says in the dialog who won and with how much (Score).
   void SetWinner(const std::string& name);
+  // Says who won with the highest total after the last of rounds, and why he cannot enter the
+  // wall of fame.
+  void SetWinnerAfterRounds(const std::string& name, std::int32_t rounds, std::int32_t total);
 
   QLabel* WinnerLabel() const { return winner_; }
   QLabel* Picture() const { return picture_; }

@@ -67,8 +67,9 @@ class FakeDialogs final : public GameDialogs {
     casino.push_back(text);
     Modal();
   }
-  void ShowWon(const std::string& caption, std::int32_t score) override {
+  void ShowWon(const std::string& caption, std::int32_t score, std::int32_t rounds) override {
     won.push_back({caption, score});
+    wonAfterRounds.push_back(rounds);
     Modal();
   }
   void RunNewGameCommand() override {
@@ -83,6 +84,7 @@ class FakeDialogs final : public GameDialogs {
   std::vector<std::string> messages, questions, casino;
   std::vector<Prompt> prompts;
   std::vector<std::pair<std::string, std::int32_t>> won;
+  std::vector<std::int32_t> wonAfterRounds;  // the rounds each won dialog was shown after
   int newGameCommands = 0;
 
  private:

@@ -49,8 +49,12 @@ TEST(EventJson, EveryKindOfEventComesBackWithEveryField) {
   traded.Other = 0, traded.Ground = 13, traded.Amount = 700000, traded.Received = 650000;
   GameEvent nobody = Event(EventType::NobodyWon);
   nobody.Player = -1;
-  events.insert(events.end(),
-                {rolled, moved, start, rent, sold, loan, jailed, turn, traded, nobody});
+  GameEvent afterRounds = Event(EventType::GameWon);
+  afterRounds.Amount = 1234, afterRounds.Rounds = 200;
+  GameEvent tie = Event(EventType::NobodyWon);
+  tie.Player = -1, tie.Rounds = 10;
+  events.insert(events.end(), {rolled, moved, start, rent, sold, loan, jailed, turn, traded, nobody,
+                               afterRounds, tie});
 
   for (const GameEvent& event : events) {
     SCOPED_TRACE(EventName(event.Type));
@@ -77,6 +81,7 @@ TEST(EventJson, EveryKindOfEventComesBackWithEveryField) {
     EXPECT_EQ(back->Salary, event.Salary);
     EXPECT_EQ(back->Interest, event.Interest);
     EXPECT_EQ(back->Outcome, event.Outcome);
+    EXPECT_EQ(back->Rounds, event.Rounds);
     EXPECT_EQ(back->Forced, event.Forced);
     EXPECT_EQ(back->Automatic, event.Automatic);
     EXPECT_EQ(back->Extra, event.Extra);
@@ -106,6 +111,7 @@ TEST(EventJson, WhatNoHostSendsIsRefused) {
       {R"({"event":"rent","amount":2147483648})", "amount past 32 bits"},
       {R"({"event":"rent","amount":"100"})", "amount as text"},
       {R"({"event":"move","steps":-1})", "negative steps"},
+      {R"({"event":"won","rounds":-1})", "negative rounds"},
       {R"({"event":"sell-company","forced":1})", "flag as a number"},
       {R"({"event":"rent","changes":[[0,0],[0,0]]})", "changes for two of three seats"},
       {R"({"event":"rent","changes":[[0,0],[0,0],[0]]})", "a change without its loan"},

@@ -543,7 +543,7 @@ class WindowDialogs final : public SilentDialogs {
   bool ShowsMessages() const override { return true; }
   void ShowMessage(const std::string& text) override { shown.push_back("message: " + text); }
   void ShowCasino(const std::string& text) override { shown.push_back("casino: " + text); }
-  void ShowWon(const std::string& caption, std::int32_t) override {
+  void ShowWon(const std::string& caption, std::int32_t, std::int32_t) override {
     shown.push_back("won: " + caption);
   }
   bool AskYesNo(const std::string& text) override {
@@ -621,7 +621,7 @@ TEST(NetworkGame, MessagesReachEveryScreenAndTheMoverConfirmsHisOwn) {
   // questions and prompts are the host's own.
   host.SetStandIn(1, true);
   dialogs.ShowMessage("Bob buys a company");
-  dialogs.ShowWon("Bob has won", 100);
+  dialogs.ShowWon("Bob has won", 100, 0);
   EXPECT_TRUE(dialogs.AskYesNo("Save?"));
   EXPECT_EQ(window.shown,
             (std::vector<std::string>{"message: Ann pays rent", "message: Bob buys a company",

@@ -42,10 +42,11 @@ class GameFileTest : public testing::GameTest {
   static std::string SavedFields(const GameState& s) {
     std::ostringstream o;
     o << s.CurrentPlayer << '|' << s.CasinoCounter << '|' << s.StepsLeft << '|' << s.Die1 << '|'
-      << s.Die2 << '|' << s.PlayerCount() << '\n';
+      << s.Die2 << '|' << s.PlayerCount() << '|' << s.RoundLimit << '|' << s.RoundsPlayed << '\n';
     for (const Player& p : s.Players) {
       o << p.Name << '|' << p.Money << '|' << p.Salary << '|' << p.Jail << '|' << p.Loan << '|'
-        << p.CurrentPosition << '|' << p.CPU << '|' << p.Playing << '|' << p.Color << '\n';
+        << p.CurrentPosition << '|' << p.CPU << '|' << p.Playing << '|' << p.Color << '|'
+        << p.TurnThisRound << '\n';
     }
     for (const Ground& g : s.Grounds) {
       o << g.Owner << '|' << g.House << '|' << g.Name << '|' << g.Sell << '|' << g.Price << '\n';
@@ -197,6 +198,39 @@ TEST_F(GameFileTest, ComputerLevelsAreSavedAndOlderFilesLoadAsClassic) {
   EXPECT_NE(error.find("Wizard"), std::string::npos) << error;
 }
 
+// A game's length and the rounds played are saved in elements of their own that older files
+// lack: they, and a game without a length, play until one player is left.
+TEST_F(GameFileTest, GameLengthIsSavedAndOlderFilesPlayUntilOneIsLeft) {
+  StartGame(3);
+  ASSERT_TRUE(WriteGameFile(game, Path("endless.qbgame")));
+  EXPECT_EQ(ReadAll(dir / "endless.qbgame").find("Round"), std::string::npos)
+      << "a game without a length is written as before";
+
+  PlayerAt(2).Color = kRed;  // as the New Game command colours player 3
+  game.RoundLimit = 40;
+  game.RoundsPlayed = 7;
+  PlayerAt(1).TurnThisRound = true;
+  ASSERT_TRUE(WriteGameFile(game, Path("rounds.qbgame")));
+  const std::string text = ReadAll(dir / "rounds.qbgame");
+  EXPECT_NE(text.find("  <Die2>0</Die2>\r\n  <Rounds>40</Rounds>\r\n"
+                      "  <RoundsPlayed>7</RoundsPlayed>\r\n  <Players>\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("      <Playing>1</Playing>\r\n      <TurnThisRound>1</TurnThisRound>\r\n"),
+            std::string::npos);
+  Other other;
+  ASSERT_TRUE(ReadGameFile(other.rules, Path("rounds.qbgame")));
+  EXPECT_EQ(SavedFields(other.rules.State()), SavedFields(game));
+
+  ASSERT_TRUE(ReadGameFile(other.rules, DataFile("good/example.qbgame")));
+  EXPECT_EQ(other.rules.State().RoundLimit, 0);
+  EXPECT_EQ(other.rules.State().RoundsPlayed, 0);
+  ASSERT_TRUE(ReadGameFile(other.rules, DataFile("good/rounds.qbgame")));
+  EXPECT_EQ(other.rules.State().RoundLimit, 40);
+  EXPECT_EQ(other.rules.State().RoundsPlayed, 12);
+  EXPECT_TRUE(other.rules.State().Players[0].TurnThisRound);
+  EXPECT_FALSE(other.rules.State().Players[1].TurnThisRound);
+}
+
 // The example of docs/SAVE-FORMAT.md, with a saved company name and a computer player.
 TEST_F(GameFileTest, TheDocumentedExampleLoadsAsShown) {
   ASSERT_TRUE(ReadGameFile(rules, DataFile("good/example.qbgame")));
@@ -287,7 +321,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "playing-not-a-boolean", "no-players", "no-grounds", "empty", "plain-text",
                       "end-tag-with-nothing-open", "unclosed-angle", "ground-name-missing",
                       "does-not-exist", "number-roll-negative", "salary-negative", "loan-negative",
-                      "name-over-1000-bytes", "sell-over-1000-bytes", "nested-65-deep"),
+                      "name-over-1000-bytes", "sell-over-1000-bytes", "nested-65-deep", "rounds-9",
+                      "rounds-201", "rounds-played-past-rounds", "rounds-played-negative",
+                      "rounds-played-without-rounds", "turn-this-round-without-rounds",
+                      "turn-this-round-not-a-boolean"),
     [](const auto& info) {
       std::string n = info.param;
       for (char& ch : n) {

@@ -80,12 +80,38 @@ TEST(SimulatorProgram, ReportsAndRejectsBadArguments) {
   EXPECT_EQ(json.out.front(), '{');
   EXPECT_NE(json.out.find("\"games_played\": 5"), std::string::npos) << json.out;
 
-  for (const char* bad :
-       {"--players 4", "--games 0", "--games x", "--seed -1", "--bogus", "--max-turns", "--from"}) {
+  EXPECT_EQ(json.out.find("rounds"), std::string::npos) << "no game length, no word of it";
+
+  for (const char* bad : {"--players 4", "--games 0", "--games x", "--seed -1", "--bogus",
+                          "--max-turns", "--from", "--rounds 9", "--rounds 201", "--rounds"}) {
     const SimRun r = RunSim(bad);
     EXPECT_EQ(r.status, 2) << bad << ": " << r.out;
     EXPECT_NE(r.out.find("usage:"), std::string::npos) << bad;
   }
+}
+
+// Games of a fixed length all end, most of them after their last round, and in about as many
+// turns as their rounds need.
+TEST(Simulator, GamesOfTenRoundsEndAfterTheirLastRound) {
+  for (int players : {2, 3}) {
+    auto o = Options(players, 4, 200);
+    o.Rounds = 10;
+    const auto r = RunSimulation(o);
+    EXPECT_TRUE(r.Violations.empty()) << r.Violations.front();
+    EXPECT_EQ(r.GamesFinished, 200);
+    EXPECT_GT(r.EndedByRounds, 190);
+    for (int turns : r.TurnsPerGame) {
+      EXPECT_LE(turns, 10 * players * 3) << "extra turns and jail add some, never many";
+    }
+    const std::string report = FormatReport(o, r, true);
+    EXPECT_NE(
+        report.find("\"rounds\": 10, \"ended_by_rounds\": " + std::to_string(r.EndedByRounds)),
+        std::string::npos)
+        << report;
+  }
+  const SimRun text = RunSim("--games 20 --players 3 --seed 3 --rounds 10 --check");
+  EXPECT_EQ(text.status, 0) << text.out;
+  EXPECT_NE(text.out.find("games ended after their last round: "), std::string::npos) << text.out;
 }
 
 TEST(SimulatorProgram, PlaysOnFromASavedGameAndReportsWinsByName) {

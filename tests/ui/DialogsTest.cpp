@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "ui/Artwork.h"
 #include "ui/CasinoWindow.h"
 #include "ui/CrashReport.h"
+#include "ui/GameLengthChoice.h"
 #include "ui/NewGameDialog.h"
 #include "ui/Settings.h"
 #include "ui/StatisticsWindow.h"
@@ -57,8 +59,12 @@ class DialogsTest : public QObject {
   void newGameCaptions_data();
   void newGameCaptions();
   void newGameSeatKindsFitInEveryLanguage();
+  void newGameLength_data();
+  void newGameLength();
+  void newGameLengthInEveryLanguage();
 
   void wonDialogAddsScoreAndStaysOpen();
+  void wonDialogAfterTheLastRoundSaysWhyAndKeepsOffTheWall();
   void casinoCheersOncePerShowing();
   void aboutCreditsScrollAndStartAgain();
   void crashReportCatchesHandlerErrors();
@@ -88,13 +94,14 @@ void DialogsTest::initTestCase() {
 void DialogsTest::newGameStartsWithTheDefaultTable() {
   NewGameDialog dialog(nullptr, nullptr, *art_);
   QCOMPARE(dialog.windowTitle(), QStringLiteral("New Game"));
-  QCOMPARE(dialog.size(), QSize(386, 433));
+  // Two rows below the seats hold the game's length.
+  QCOMPARE(dialog.size(), QSize(386, 483));
   QCOMPARE(dialog.palette().color(QPalette::Window), QColor(166, 202, 240));
   QCOMPARE(dialog.TwoPlayersButton()->geometry(), QRect(16, 16, 170, 17));
   QCOMPARE(dialog.SeatBox(1)->geometry(), QRect(16, 152, 353, 105));
   QCOMPARE(dialog.MoneyEdit(0)->geometry(), QRect(176, 40, 153, 21));
   QCOMPARE(dialog.MoneyEdit(2)->geometry(), QRect(168, 40, 145, 21));
-  QCOMPARE(dialog.StartButton()->geometry(), QRect(16, 376, 353, 41));
+  QCOMPARE(dialog.StartButton()->geometry(), QRect(16, 426, 353, 41));
   QVERIFY(dialog.StartButton()->isDefault());
   QCOMPARE(dialog.SeatBox(0)->title(), QStringLiteral("Player 1"));
 
@@ -116,7 +123,13 @@ void DialogsTest::newGameStartsWithTheDefaultTable() {
   QCOMPARE(choice.Seats[0].CPU, false);
   QCOMPARE(choice.Seats[1].CPU, true);
   QCOMPARE(dialog.NameEdit(2)->text(), QStringLiteral("Mac Poor"));
-  QVERIFY(dialog.ComputerButton(2)->isChecked());
+  QVERIFY(dialog.LevelButton(2, ComputerLevel::Classic)->isChecked());
+  // Today's rules by default: play until one player is left.
+  QCOMPARE(choice.Rounds, 0);
+  QVERIFY(dialog.Length()->UntilOneLeftButton()->isChecked());
+  QCOMPARE(dialog.Length()->UntilOneLeftButton()->text(),
+           QStringLiteral("Play until one player is left"));
+  QCOMPARE(dialog.Length()->RoundsBox()->value(), 40);
 }
 
 void DialogsTest::newGameSeatsChooseCpuIndependently() {
@@ -124,16 +137,16 @@ void DialogsTest::newGameSeatsChooseCpuIndependently() {
   dialog.show();
   // On the round mark: a radio button takes clicks on its mark and caption only.
   const QPoint mark(6, 8);
-  QTest::mouseClick(dialog.ComputerButton(0), Qt::LeftButton, {}, mark);
+  QTest::mouseClick(dialog.LevelButton(0, ComputerLevel::Classic), Qt::LeftButton, {}, mark);
   QTest::mouseClick(dialog.PersonButton(1), Qt::LeftButton, {}, mark);
-  QVERIFY(dialog.ComputerButton(0)->isChecked());
+  QVERIFY(dialog.LevelButton(0, ComputerLevel::Classic)->isChecked());
   QVERIFY(!dialog.PersonButton(0)->isChecked());
-  QVERIFY(!dialog.ComputerButton(1)->isChecked());
-  QVERIFY(dialog.ComputerButton(2)->isChecked());
+  QVERIFY(!dialog.LevelButton(1, ComputerLevel::Classic)->isChecked());
+  QVERIFY(dialog.LevelButton(2, ComputerLevel::Classic)->isChecked());
   QVERIFY(dialog.TwoPlayersButton()->isChecked());
   QTest::mouseClick(dialog.ThreePlayersButton(), Qt::LeftButton, {}, mark);
   QVERIFY(!dialog.TwoPlayersButton()->isChecked());
-  QVERIFY(dialog.ComputerButton(0)->isChecked());
+  QVERIFY(dialog.LevelButton(0, ComputerLevel::Classic)->isChecked());
 }
 
 void DialogsTest::newGameChoice_data() {
@@ -164,8 +177,8 @@ void DialogsTest::newGameChoice() {
   QCOMPARE(choice.Seats[2].CPU, untouched.CPU);
 
   // Each seat's computer level: the classic one by default, the strong one when chosen.
-  dialog.StrongButton(0)->setChecked(true);
-  dialog.ComputerButton(1)->setChecked(true);
+  dialog.LevelButton(0, ComputerLevel::Strong)->setChecked(true);
+  dialog.LevelButton(1, ComputerLevel::Classic)->setChecked(true);
   const NewGameChoice levels = dialog.Choice();
   QVERIFY(levels.Seats[0].CPU);
   QCOMPARE(levels.Seats[0].Level, ComputerLevel::Strong);
@@ -270,9 +283,11 @@ void DialogsTest::newGameSeatKindsFitInEveryLanguage() {
     const IniFile language(kAppDir.toStdString() + "Lang/" + name);
     NewGameDialog dialog(nullptr, &language, *art_);
     for (int seat = 0; seat < 3; ++seat) {
-      const QRadioButton* kinds[] = {dialog.ComputerButton(seat), dialog.StrongButton(seat),
-                                     dialog.PersonButton(seat)};
-      for (int k = 0; k < 3; ++k) {
+      std::vector<const QRadioButton*> kinds;
+      for (const ComputerLevelInfo& level : kComputerLevels)
+        kinds.push_back(dialog.LevelButton(seat, level.Level));
+      kinds.push_back(dialog.PersonButton(seat));
+      for (std::size_t k = 0; k < kinds.size(); ++k) {
         const QString what = QStringLiteral("%1, seat %2: %3")
                                  .arg(QLatin1String(name))
                                  .arg(seat + 1)
@@ -284,6 +299,70 @@ void DialogsTest::newGameSeatKindsFitInEveryLanguage() {
           QVERIFY2(!kinds[k]->geometry().intersects(kinds[k - 1]->geometry()), qPrintable(what));
         }
       }
+    }
+  }
+}
+
+void DialogsTest::newGameLength_data() {
+  QTest::addColumn<bool>("rounds");  // "Play N rounds" chosen
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("expected");
+  QTest::newRow("until one is left, whatever the number") << false << "60" << 0;
+  QTest::newRow("40 rounds") << true << "" << 40;
+  QTest::newRow("60 rounds") << true << "60" << 60;
+  QTest::newRow("fewest") << true << "10" << 10;
+  QTest::newRow("most") << true << "200" << 200;
+  QTest::newRow("a digit past the most is not taken") << true << "999" << 99;
+}
+
+void DialogsTest::newGameLength() {
+  QFETCH(bool, rounds);
+  QFETCH(QString, typed);
+  QFETCH(int, expected);
+  NewGameDialog dialog(nullptr, nullptr, *art_);
+  dialog.show();
+  GameLengthChoice& length = *dialog.Length();
+  QCOMPARE(length.RoundsBox()->minimum(), 10);
+  QCOMPARE(length.RoundsBox()->maximum(), 200);
+  if (!typed.isEmpty()) {
+    length.RoundsBox()->selectAll();
+    QTest::keyClicks(length.RoundsBox(), typed);
+    length.RoundsBox()->interpretText();
+    QVERIFY2(length.RoundsButton()->isChecked(), "typing a number chooses to play that many");
+  }
+  (rounds ? length.RoundsButton() : length.UntilOneLeftButton())->setChecked(true);
+  QCOMPARE(dialog.Choice().Rounds, expected);
+}
+
+void DialogsTest::newGameLengthInEveryLanguage() {
+  const struct {
+    const char* file;
+    QString until, before, after;
+  } kLanguages[] = {
+      {"en.lang", QStringLiteral("Play until one player is left"), QStringLiteral("Play"),
+       QStringLiteral("rounds")},
+      {"da.lang", QStringLiteral("Spil, til én spiller er tilbage"), QStringLiteral("Spil"),
+       QStringLiteral("runder")},
+  };
+  for (const auto& language : kLanguages) {
+    const IniFile file(kAppDir.toStdString() + "Lang/" + language.file);
+    NewGameDialog dialog(nullptr, &file, *art_);
+    dialog.show();
+    const GameLengthChoice& length = *dialog.Length();
+    QCOMPARE(length.UntilOneLeftButton()->text(), language.until);
+    QCOMPARE(length.RoundsButton()->text(), language.before);
+    QCOMPARE(length.RoundsLabel()->text(), language.after);
+    // Below the seats, above Start, whole and inside the dialog.
+    const QRect box = length.geometry();
+    QVERIFY2(box.top() >= dialog.SeatBox(2)->geometry().bottom(), language.file);
+    QVERIFY2(box.bottom() < dialog.StartButton()->geometry().top(), language.file);
+    QVERIFY2(dialog.rect().contains(box), language.file);
+    for (const QWidget* w : {static_cast<const QWidget*>(length.UntilOneLeftButton()),
+                             static_cast<const QWidget*>(length.RoundsButton()),
+                             static_cast<const QWidget*>(length.RoundsBox()),
+                             static_cast<const QWidget*>(length.RoundsLabel())}) {
+      QVERIFY2(w->width() >= w->sizeHint().width(), language.file);
+      QVERIFY2(length.rect().contains(w->geometry()), language.file);
     }
   }
 }
@@ -361,6 +440,26 @@ void DialogsTest::wonDialogAddsScoreAndStaysOpen() {
   QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
   QVERIFY(!dialog.isVisible());
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void DialogsTest::wonDialogAfterTheLastRoundSaysWhyAndKeepsOffTheWall() {
+  WriteSetting(kWallOfFameKey, QStringLiteral("1"), QStringLiteral("123"));
+  WonDialog dialog(nullptr, *art_);
+  dialog.Score = 2400000;
+  dialog.SetWinnerAfterRounds("Mac Poor", 40, 9100000);
+  QCOMPARE(dialog.WinnerLabel()->text(),
+           QStringLiteral("After 40 rounds Mac Poor wins with the highest total, $ 9.100.000,00!"));
+  dialog.show();
+  QVERIFY(!dialog.AddToWallOfFameButton()->isEnabled());
+  QCOMPARE(dialog.ConfirmationLabel()->text(),
+           QStringLiteral("The wall of fame is for the last player left in a game."));
+  QTest::mouseClick(dialog.AddToWallOfFameButton(), Qt::LeftButton);
+  QCOMPARE(ReadSetting(kWallOfFameKey, QStringLiteral("1")), QStringLiteral("123"));
+  // The whole reason fits the label at its size.
+  const QLabel& winner = *dialog.WinnerLabel();
+  QVERIFY(winner.heightForWidth(winner.width()) <= winner.height());
+  QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+  QVERIFY(!dialog.isVisible());
 }
 
 void DialogsTest::casinoCheersOncePerShowing() {

@@ -124,7 +124,8 @@ ModalDriver::Handler StartGame(int players, std::vector<bool> cpu) {
     auto* d = static_cast<NewGameDialog*>(w);
     (players == 3 ? d->ThreePlayersButton() : d->TwoPlayersButton())->setChecked(true);
     for (int i = 0; i < 3; ++i)
-      (cpu[static_cast<std::size_t>(i)] ? d->ComputerButton(i) : d->PersonButton(i))
+      (cpu[static_cast<std::size_t>(i)] ? d->LevelButton(i, ComputerLevel::Classic)
+                                        : d->PersonButton(i))
           ->setChecked(true);
     d->NameEdit(0)->setText(QStringLiteral("Ann"));
     d->StartButton()->click();
@@ -432,6 +433,40 @@ class MainWindowTest : public QObject {
     choice.Seats[0] = {"Ann", 5000000, false};
     w->Game().StartNewGame(choice);
     QTRY_COMPARE(Text(w->TurnCaption()), QStringLiteral("Ann's turn"));
+  }
+
+  // A two-player game of a fixed length ends after its last round with the won dialog, which
+  // says why and keeps the win off the wall of fame; the log says why as well.
+  void gameOfRoundsEndsWithTheWonDialogOffTheWall() {
+    ModalDriver driver;
+    auto w = MakeWindow();
+    w->StartupTimer()->stop();
+    NewGameChoice choice;
+    choice.Seats[0] = {"Ann", 5000000, false};
+    choice.Seats[1] = {"Bob", 6000000, false};
+    choice.Rounds = 10;
+    w->Game().StartNewGame(choice);
+    w->show();
+    bool offTheWall = false;
+    QString why;
+    driver.Expect([&](QWidget* d) {
+      auto* won = qobject_cast<WonDialog*>(d);
+      QVERIFY(won != nullptr);
+      offTheWall = !won->AddToWallOfFameButton()->isEnabled();
+      why = won->WinnerLabel()->text();
+      won->OkButton()->click();
+    });
+    driver.Expect([](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+    w->Game().MutableState().RoundsPlayed = 10;
+    QTRY_COMPARE(driver.newGameDialogs, 1);
+    QVERIFY(driver.messages.empty());
+    QVERIFY(offTheWall);
+    QCOMPARE(why,
+             QStringLiteral("After 10 rounds Bob wins with the highest total, $ 6.000.000,00!"));
+    QVERIFY2(w->GameLogLines().last().endsWith(QStringLiteral(
+                 "Bob: wins the game with the highest total after 10 rounds, $ 6.000.000,00.")),
+             qPrintable(w->GameLogLines().last()));
+    QTRY_VERIFY(w->Board().Caption()->isVisible());
   }
 
   void refreshesWithNothingNewPaintNothing() {
@@ -1062,6 +1097,14 @@ class MainWindowTest : public QObject {
         "won", EventType::GameWon, 0, [](E e) { e.Amount = 7000000; },
         "Ann: wins the game with $ 7.000.000,00.");
     row("nobody won", EventType::NobodyWon, -1, {}, "Nobody wins: every player went broke.");
+    // After the last round the total decided: Ann's is her start money.
+    row(
+        "won after the last round", EventType::GameWon, 0,
+        [](E e) { e.Amount = 5000000, e.Rounds = 40; },
+        "Ann: wins the game with the highest total after 40 rounds, $ 5.000.000,00.");
+    row(
+        "nobody won after the last round", EventType::NobodyWon, -1, [](E e) { e.Rounds = 12; },
+        "Nobody wins: after 12 rounds the highest totals are equal, and so is their cash.");
   }
 
   // Every event is told in one line: the time, the player it concerns named once, what
@@ -1277,9 +1320,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(points(), (QList<int>{3, 3, 3}));
     const auto* first = static_cast<QLineSeries*>(w->Statistics()->Chart()->series()[0]);
     QCOMPARE(first->name(), QString::fromStdString(game.Players[0].Name));
-    QCOMPARE(first->pen().color(),
-             QColor(0, 0, 255));  // the first player's owner colour, blue
-    QCOMPARE(first->at(0).y(), 5.0);  // million
+    QCOMPARE(first->pen().color(), QColor(0, 0, 255));  // the first player's owner colour, blue
+    QCOMPARE(first->at(0).y(), 5.0);                    // million
     QVERIFY(rollOnce());
     QCOMPARE(points(), (QList<int>{4, 4, 4}));
     NewGameChoice two;
@@ -1605,7 +1647,7 @@ class MainWindowTest : public QObject {
     w->AskYesNo(names[1] + " may buy.");
     std::string typed;
     w->InputBox(names[1], names[1] + " types:", typed);
-    w->ShowWon(names[1] + " has won the game!", 1000);
+    w->ShowWon(names[1] + " has won the game!", 1000, 0);
     for (const QString& expected :
          {bo + QStringLiteral(" pays $ 1.000,00."), bo + QStringLiteral(" may buy."), bo,
           bo + QStringLiteral(" types:"), bo + QStringLiteral(" has won the game!")}) {

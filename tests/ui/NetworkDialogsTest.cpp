@@ -6,10 +6,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
 
 #include "localisation/IniFile.h"
+#include "ui/GameLengthChoice.h"
 #include "ui/HostGameDialog.h"
 #include "ui/JoinGameDialog.h"
 
@@ -44,6 +46,7 @@ class NetworkDialogsTest : public QObject {
  private slots:
   void hostDefaultsHostAGameWithOnePlayerOverTheNetwork();
   void hostSeatsAndMoney();
+  void hostTheGameInProgressWithItsLengthAndLevels();
   void hostRefuses_data();
   void hostRefuses();
   void joinHandsOnTheInviteAndTheTrimmedName();
@@ -69,13 +72,15 @@ void NetworkDialogsTest::hostDefaultsHostAGameWithOnePlayerOverTheNetwork() {
   QCOMPARE(choice.PlayerCount, 2);
   QCOMPARE(choice.Seats[1].Name, std::string("Bart Broker"));
   QVERIFY2(!choice.Seats[1].CPU, "a person over the network is a person");
+  QCOMPARE(choice.Rounds, 0);
 }
 
 void NetworkDialogsTest::hostSeatsAndMoney() {
   HostGameDialog dialog(nullptr, nullptr);
   QTest::mouseClick(dialog.ThreePlayersButton(), Qt::LeftButton);
   QVERIFY(dialog.ThreePlayersButton()->isChecked());
-  dialog.KindBox(0)->setCurrentIndex(static_cast<int>(HostSeatKind::ComputerStrong));
+  dialog.KindBox(0)->setCurrentIndex(
+      HostGameDialog::KindIndex(HostSeatKind::Computer, ComputerLevel::Strong));
   dialog.KindBox(2)->setCurrentIndex(static_cast<int>(HostSeatKind::PersonRemote));
   dialog.NameEdit(2)->clear();
   QTest::keyClicks(dialog.NameEdit(2), QStringLiteral("Cid"));
@@ -84,6 +89,8 @@ void NetworkDialogsTest::hostSeatsAndMoney() {
   QTest::keyClicks(dialog.MoneyEdit(2), QStringLiteral("1234567890x"));
   dialog.PortEdit()->clear();
   QTest::keyClicks(dialog.PortEdit(), QStringLiteral("65535"));
+  QTest::mouseClick(dialog.Length()->RoundsButton(), Qt::LeftButton, {}, QPoint(6, 8));
+  dialog.Length()->RoundsBox()->setValue(60);
   const HostSetup setup = dialog.Setup();
   QCOMPARE(setup.players, 3);
   QCOMPARE(setup.port, quint16(65535));
@@ -92,9 +99,33 @@ void NetworkDialogsTest::hostSeatsAndMoney() {
   const NewGameChoice choice = setup.Choice();
   QVERIFY(choice.Seats[0].CPU);
   QCOMPARE(choice.Seats[0].Level, ComputerLevel::Strong);
+  QCOMPARE(choice.Rounds, 60);
   QVERIFY(setup.Remote(1));
   QVERIFY(setup.Remote(2));
   QCOMPARE(dialog.Reason(), QString());
+}
+
+void NetworkDialogsTest::hostTheGameInProgressWithItsLengthAndLevels() {
+  GameState game;
+  game.Players.resize(3);
+  game.Players[0].Name = "Ann";
+  game.Players[1].Name = "Bob";
+  game.Players[2].Name = "Cid";
+  game.Players[2].CPU = true;
+  game.Players[2].Level = ComputerLevel::Strong;
+  game.RoundLimit = 60;
+  game.RoundsPlayed = 12;
+  HostGameDialog dialog(nullptr, nullptr);
+  dialog.SetFromGame(game);
+  QVERIFY(!dialog.Length()->isEnabled());
+  QCOMPARE(dialog.Length()->Rounds(), 60);
+  QCOMPARE(dialog.KindBox(2)->currentText(), QStringLiteral("Computer (Strong)"));
+  QCOMPARE(dialog.Setup().seats[2].level, ComputerLevel::Strong);
+  game.RoundLimit = 0;
+  HostGameDialog endless(nullptr, nullptr);
+  endless.SetFromGame(game);
+  QCOMPARE(endless.Length()->Rounds(), 0);
+  QVERIFY(endless.Length()->UntilOneLeftButton()->isChecked());
 }
 
 void NetworkDialogsTest::hostRefuses_data() {
@@ -106,7 +137,7 @@ void NetworkDialogsTest::hostRefuses_data() {
   QTest::addColumn<QString>("reason");
   const auto here = HostSeatKind::PersonHere;
   const auto remote = HostSeatKind::PersonRemote;
-  const auto classic = HostSeatKind::ComputerClassic;
+  const auto classic = HostSeatKind::Computer;
   QTest::newRow("nobody over the network") << 2 << here << remote << "4747" << 5 << kNeedRemote;
   QTest::newRow("only an unused seat over the network")
       << 2 << classic << remote << "4747" << 5 << kNeedRemote;
@@ -131,8 +162,8 @@ void NetworkDialogsTest::hostRefuses() {
   QFETCH(QString, reason);
   HostGameDialog dialog(nullptr, nullptr);
   (players == 3 ? dialog.ThreePlayersButton() : dialog.TwoPlayersButton())->setChecked(true);
-  dialog.KindBox(1)->setCurrentIndex(static_cast<int>(seat2));
-  dialog.KindBox(2)->setCurrentIndex(static_cast<int>(seat3));
+  dialog.KindBox(1)->setCurrentIndex(HostGameDialog::KindIndex(seat2));
+  dialog.KindBox(2)->setCurrentIndex(HostGameDialog::KindIndex(seat3));
   dialog.SetPort(port);
   // A pre-filled name is not held back by the field's validator.
   dialog.NameEdit(0)->setText(QString(nameBytes, QLatin1Char('n')));
