@@ -1,5 +1,7 @@
 #include "ui/Artwork.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -9,6 +11,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSvgRenderer>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "localisation/RegularFile.h"
@@ -28,6 +32,7 @@ struct KeptHeader {
   qint64 svgSize;
   qint64 svgTime;
 };
+static_assert(sizeof(KeptHeader) == 32, "compared as bytes: no padding");
 constexpr char kKeptMagic[4] = {'Q', 'B', 'P', '1'};
 constexpr auto kKeptFormat = QImage::Format_ARGB32_Premultiplied;
 
@@ -43,21 +48,43 @@ KeptHeader HeaderFor(const QFileInfo& svg, QSize size) {
   return header;
 }
 
-// The kept copy when it is whole and made from svg as it is now; else a null image.
+// Reads exactly size bytes from fd; false when the file ends before or cannot be read.
+bool ReadExactly(int fd, void* into, std::size_t size) {
+  auto* at = static_cast<char*>(into);
+  while (size > 0) {
+    const ssize_t n = ::read(fd, at, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    at += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The kept copy when it is whole and made from svg as it is now; else a null image. The pixels
+// are read straight into the image: copying the board's two megabytes around took about two
+// milliseconds.
 QImage ReadKept(const QString& path, const KeptHeader& expected) {
   const std::size_t rowBytes = std::size_t{expected.width} * 4;
   const std::size_t total = sizeof(KeptHeader) + rowBytes * expected.height;
-  std::string bytes;
-  if (ReadRegularFile(path.toStdString(), total, bytes) != FileProblem::None ||
-      bytes.size() != total || std::memcmp(bytes.data(), &expected, sizeof expected) != 0) {
-    return {};
+  FileProblem problem = FileProblem::None;
+  const int fd = OpenRegularFile(path.toStdString(), &problem);
+  if (fd < 0) return {};
+  QImage image;
+  struct stat st {};
+  KeptHeader header{};
+  if (::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == total &&
+      ReadExactly(fd, &header, sizeof header) &&
+      std::memcmp(&header, &expected, sizeof header) == 0) {
+    image =
+        QImage(static_cast<int>(expected.width), static_cast<int>(expected.height), kKeptFormat);
+    // Rows of this format are whole pixels with no padding, so the image is one block.
+    if (image.isNull() || static_cast<std::size_t>(image.sizeInBytes()) != total - sizeof header ||
+        !ReadExactly(fd, image.bits(), total - sizeof header)) {
+      image = QImage();
+    }
   }
-  QImage image(static_cast<int>(expected.width), static_cast<int>(expected.height), kKeptFormat);
-  if (image.isNull()) return {};
-  const char* row = bytes.data() + sizeof(KeptHeader);
-  for (int y = 0; y < image.height(); ++y, row += rowBytes) {
-    std::memcpy(image.scanLine(y), row, rowBytes);
-  }
+  ::close(fd);
   return image;
 }
 
@@ -114,8 +141,8 @@ QPixmap Artwork::Picture(const QString& name, QSize size) {
                                        .arg(dirTag_);
   const KeptHeader header = HeaderFor(svg, pixmap.size());
   if (svg.isFile()) {
-    if (const QImage image = ReadKept(kept, header); !image.isNull()) {
-      pixmap = QPixmap::fromImage(image);
+    if (QImage image = ReadKept(kept, header); !image.isNull()) {
+      pixmap = QPixmap::fromImage(std::move(image));
       pixmap.setDevicePixelRatio(ratio_);
       cache_.insert(key, pixmap);
       return pixmap;
