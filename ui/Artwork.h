@@ -12,7 +12,8 @@ namespace quillbury::ui {
 class Artwork {
  public:
   // cacheDir keeps drawn pictures between runs, so a start need not draw the SVG files again;
-  // empty: the user's cache folder. A picture whose file changed is drawn anew.
+  // empty: the user's cache folder. A picture whose file changed is drawn anew and replaces its
+  // kept copy.
   explicit Artwork(QString appDir, qreal pixelRatio = 1.0, QString cacheDir = QString());
 
   // The picture "name" (without ".svg") at size logical pixels.
@@ -23,6 +24,7 @@ class Artwork {
  private:
   QString dir_;
   QString cacheDir_;
+  QString dirTag_;  // names this copy's pictures folder in the cache
   qreal ratio_;
   QHash<QString, QPixmap> cache_;
 };

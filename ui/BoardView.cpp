@@ -195,8 +195,11 @@ void BoardView::Follow(const GameEvent& event) {
 }
 
 void BoardView::ShowCaption(const QString& text) {
-  // One line in any language: a longer text gets a narrower, then a smaller font.
-  caption_->setFont(FittingFont(WindowFont(15, true), text, caption_->size(), Qt::AlignCenter, 9));
+  // One line in any language: a longer text gets a narrower, then a smaller font. No text needs
+  // no measuring, which would load the font at start for a caption nobody sees.
+  const QFont font = WindowFont(15, true);
+  caption_->setFont(text.isEmpty() ? font
+                                   : FittingFont(font, text, caption_->size(), Qt::AlignCenter, 9));
   caption_->setText(text);
   caption_->setVisible(!text.isEmpty());
 }

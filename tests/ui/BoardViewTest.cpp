@@ -199,7 +199,7 @@ class BoardViewTest : public QObject {
   }
 
   // A picture drawn once is read back from the cache on the next start, unless its file changed;
-  // a cache file that is not a picture of the right size is drawn anew.
+  // a changed file replaces the kept copy, and a copy that is not whole is drawn anew.
   void picturesDrawnOnceAreKeptUntilTheirFileChanges() {
     QTemporaryDir app, cache;
     QVERIFY(QDir().mkpath(app.filePath(QStringLiteral("pictures"))));
@@ -217,26 +217,42 @@ class BoardViewTest : public QObject {
           .toImage()
           .pixelColor(1, 1);
     };
+    const auto keptCopies = [&cache] {
+      return QDir(cache.path()).entryList({QStringLiteral("dot-4x4@100-*")});
+    };
+    const auto bytesOf = [](const QString& path) {
+      QFile f(path);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
     writeSvg("#0000ff");
     QCOMPARE(drawn(), QColor(Qt::blue));
-    const QStringList kept = QDir(cache.path()).entryList({QStringLiteral("dot-4x4@100-*.png")});
-    QCOMPARE(kept.size(), 1);
-    // Painted over in the cache: the next start shows the cached copy, not the file.
-    QImage red(4, 4, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    QVERIFY(red.save(cache.filePath(kept[0])));
-    QCOMPARE(drawn(), QColor(Qt::red));
-    // The file changes (its size and time): drawn from it again.
+    QCOMPARE(keptCopies().size(), 1);
+    const QString kept = cache.filePath(keptCopies().first());
+    const QByteArray blueCopy = bytesOf(kept);
+    // The file changes (its size and time): drawn from it again, and its copy replaced.
     QTest::qWait(20);
     writeSvg("#00ff00");
     QCOMPARE(drawn(), QColor(Qt::green));
-    // A broken copy is no picture: drawn from the file.
-    for (const QString& name : QDir(cache.path()).entryList(QDir::Files)) {
-      QFile f(cache.filePath(name));
+    QCOMPARE(keptCopies(), QStringList{QFileInfo(kept).fileName()});
+    // The green copy's header with the blue pixels: shown as kept, so the copy is what is read.
+    const QByteArray greenCopy = bytesOf(kept);
+    constexpr int kPixelBytes = 4 * 4 * 4;
+    const QByteArray paintedOver =
+        greenCopy.left(greenCopy.size() - kPixelBytes) + blueCopy.right(kPixelBytes);
+    const auto keep = [&kept](const QByteArray& bytes) {
+      QFile f(kept);
       QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write("not a picture");
+      f.write(bytes);
+    };
+    keep(paintedOver);
+    QCOMPARE(drawn(), QColor(Qt::blue));
+    // A copy that is not whole is no picture: drawn from the file.
+    const QByteArray broken[] = {"not a picture", paintedOver.chopped(1), paintedOver + 'x',
+                                 QByteArray()};
+    for (const QByteArray& bytes : broken) {
+      keep(bytes);
+      QCOMPARE(drawn(), QColor(Qt::green));
     }
-    QCOMPARE(drawn(), QColor(Qt::green));
   }
 
  private:
