@@ -11,6 +11,7 @@
 #include "core/ComputerPlayers.h"
 #include "core/GameRules.h"
 #include "core/HeadlessDriver.h"
+#include "core/StateChange.h"
 #include "core/StatusPresenter.h"
 #include "tools/ProgramDir.h"
 #include "tools/Simulator.h"
@@ -53,6 +54,30 @@ void BM_StatusRefreshThreePlayers(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StatusRefreshThreePlayers);
+
+// What a step of a walk costs a network game: the host finds the numbers that moved and their
+// fingerprint, a joined program applies them and checks the fingerprint.
+void BM_StateChangeOfAStep(benchmark::State& state) {
+  quillbury::SilentDialogs dialogs;
+  quillbury::SeededRandom random(1);
+  quillbury::ComputerPlayers computers;
+  quillbury::GameRules rules(dialogs, random, computers);
+  rules.Settings().AppDir = quillbury::ProgramDir();
+  rules.NewGame(3);
+  const quillbury::GameState before = rules.State();
+  quillbury::GameState after = before;
+  after.Players[0].CurrentPosition = 2;
+  after.StepsLeft = 4;
+  for (auto _ : state) {
+    const auto change = quillbury::ChangeBetween(before, after);
+    const std::uint64_t check = quillbury::NumbersFingerprint(after);
+    quillbury::GameState joined = before;
+    const bool applied =
+        quillbury::ApplyChange(joined, *change) && quillbury::NumbersFingerprint(joined) == check;
+    benchmark::DoNotOptimize(applied);
+  }
+}
+BENCHMARK(BM_StateChangeOfAStep);
 
 void BM_SimulatorTurns(benchmark::State& state) {
   quillbury::SimulatorOptions options;

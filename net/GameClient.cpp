@@ -101,9 +101,17 @@ SessionLine GameClient::Line() const {
 }
 
 std::optional<GameState> GameClient::GameToSave() const {
-  // The host's last whole state is a complete saved game: its moves so far, as it stood.
-  if (stateText_.isEmpty()) return std::nullopt;
-  return ParseGameText(stateText_.toStdString(), freshGrounds_);
+  // The host's game as it last stood is a complete saved game: its moves so far.
+  if (!haveState_) return std::nullopt;
+  return state_;
+}
+
+QString GameClient::LastStateText() const {
+  if (textStale_) {
+    stateText_ = QString::fromStdString(BuildGameText(state_));
+    textStale_ = false;
+  }
+  return stateText_;
 }
 
 bool GameClient::TakeState(const QString& text) {
@@ -112,6 +120,21 @@ bool GameClient::TakeState(const QString& text) {
   if (!game) return false;
   state_ = std::move(*game);
   stateText_ = text;
+  textStale_ = false;
+  haveState_ = true;
+  emit StateChanged();
+  return true;
+}
+
+bool GameClient::TakeChange(const QJsonObject& message) {
+  const auto change = ChangeFromJson(message.value(QStringLiteral("change")));
+  GameState next = state_;
+  if (!haveState_ || !change || !ApplyChange(next, *change) ||
+      FingerprintText(NumbersFingerprint(next)) != message.value(QStringLiteral("check"))) {
+    return false;
+  }
+  state_ = std::move(next);
+  textStale_ = true;
   emit StateChanged();
   return true;
 }
@@ -126,14 +149,17 @@ void GameClient::Tell(const GameEvent& event) {
 }
 
 void GameClient::TakeEvent(const QJsonObject& message) {
-  // Every event that changed the host's game carries the change as a patch of its saved text,
-  // so this copy is always what the host's rules made of it. A patch that does not lead to the
-  // host's text means this program lost track: it asks for the whole state, which comes as a
+  // Every event that changed the host's game carries the change (or the whole state), so this
+  // copy is always what the host's rules made of it. A change that does not lead to the host's
+  // numbers means this program lost track: it asks for the whole state, which comes as a
   // message of its own.
-  if (message.contains(QStringLiteral("state")) || message.contains(QStringLiteral("patch"))) {
-    const auto text = StateFromFields(message, stateText_);
-    if (!text || !TakeState(*text)) socket_.sendTextMessage(MakeMessage(QStringLiteral("sync")));
+  bool kept = true;
+  if (message.contains(QStringLiteral("state"))) {
+    kept = TakeState(message.value(QStringLiteral("state")).toString());
+  } else if (message.contains(QStringLiteral("change"))) {
+    kept = TakeChange(message);
   }
+  if (!kept) socket_.sendTextMessage(MakeMessage(QStringLiteral("sync")));
   const auto event = EventFromJson(message);
   if (!event) return;
   QPointer<GameClient> self(this);

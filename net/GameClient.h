@@ -46,8 +46,8 @@ class GameClient final : public QObject, public PlayedGame {
   bool Joined() const { return seat_ >= 0; }
   int SeatIndex() const { return seat_; }
   QString Token() const { return token_; }
-  // The host's last whole state: a complete saved game.
-  QString LastStateText() const { return stateText_; }
+  // The game as the host last told it, as a saved game's text.
+  QString LastStateText() const;
   int Refusals() const { return refusals_; }
   bool HostIsPaused() const { return hostPaused_; }
   bool ConfirmPending() const { return confirmId_ >= 0; }
@@ -90,6 +90,8 @@ class GameClient final : public QObject, public PlayedGame {
  private:
   void Receive(const QString& text);
   bool TakeState(const QString& text);
+  // Applies the numbers an event changed; false when they do not lead to the host's.
+  bool TakeChange(const QJsonObject& message);
   void TakeEvent(const QJsonObject& message);
   void Tell(const GameEvent& event);
   void Answer(const QJsonObject& ask);
@@ -115,7 +117,9 @@ class GameClient final : public QObject, public PlayedGame {
   bool myTurn_ = false;  // the host told this player to roll
   std::optional<MessageId> ended_;
   GameState state_;
-  QString stateText_;
+  bool haveState_ = false;     // the host's game came
+  mutable QString stateText_;  // state_'s text, made when asked
+  mutable bool textStale_ = false;
   FinishedGame finished_;
   std::vector<std::pair<GameListener*, EventMask>> listeners_;
   SessionListener* session_ = nullptr;

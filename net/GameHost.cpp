@@ -300,13 +300,12 @@ void GameHost::Join(QWebSocket* socket, Peer& peer, const QJsonObject& message) 
   seatSockets_[static_cast<std::size_t>(seat)] = socket;
   QString& seatToken = tokens_[static_cast<std::size_t>(seat)];
   if (seatToken.isEmpty()) seatToken = RandomCode(kTokenLength);
-  QString& held = sentState_[static_cast<std::size_t>(seat)];
-  held = StateText();
+  heldState_[static_cast<std::size_t>(seat)] = rules_.State();
   bytesSent_ += socket->sendTextMessage(
       MakeMessage(QStringLiteral("welcome"), {{QStringLiteral("seat"), seat},
                                               {QStringLiteral("token"), seatToken},
                                               {QStringLiteral("paused"), paused_},
-                                              {QStringLiteral("state"), held}}));
+                                              {QStringLiteral("state"), StateText()}}));
   emit SeatJoined(seat, message.value(QStringLiteral("name")).toString());
   emit SeatConnectionChanged(seat, true);
   // A returning player takes his seat back and gets the question he left unanswered.
@@ -333,9 +332,8 @@ void GameHost::Receive(QWebSocket* socket, const QString& text) {
   if (peer.seat < 0) return Refuse(socket, QStringLiteral("not seated"));
   if (type == QStringLiteral("sync")) {
     // The joined program lost track of the state: the whole text again.
-    QString& held = sentState_[static_cast<std::size_t>(peer.seat)];
-    held = StateText();
-    Send(peer.seat, MakeMessage(QStringLiteral("state"), {{QStringLiteral("state"), held}}));
+    heldState_[static_cast<std::size_t>(peer.seat)] = rules_.State();
+    Send(peer.seat, MakeMessage(QStringLiteral("state"), {{QStringLiteral("state"), StateText()}}));
     return;
   }
   static const QStringList kSeatMessages = {QStringLiteral("answer"), QStringLiteral("roll"),
@@ -455,17 +453,27 @@ void GameHost::Broadcast(const QString& message, int except) {
 
 void GameHost::OnGameEvent(const GameEvent& event) {
   const QJsonObject fields = EventToJson(event);
-  // The joined programs apply no rule themselves: every change travels as a patch of the
-  // saved text, so their copy is what these rules made of it.
-  const QString state = StateText();
+  // The joined programs apply no rule themselves: every event that changed the game carries
+  // the numbers it changed (and a fingerprint of them all), or the whole state when more than
+  // numbers differ, so their copy is what these rules made of it.
+  const GameState& now = rules_.State();
+  QString whole, check;
   for (int p = 0; p < kMaxPlayers; ++p) {
     if (!SeatTaken(p)) continue;
     QJsonObject message = fields;
-    QString& held = sentState_[static_cast<std::size_t>(p)];
-    if (state != held) {
-      const QJsonObject change = StateFields(held, state);
-      for (auto it = change.begin(); it != change.end(); ++it) message.insert(it.key(), it.value());
-      held = state;
+    GameState& held = heldState_[static_cast<std::size_t>(p)];
+    if (!(held == now)) {
+      if (const auto change = ChangeBetween(held, now)) {
+        if (!change->empty()) {
+          if (check.isEmpty()) check = FingerprintText(NumbersFingerprint(now));
+          message.insert(QStringLiteral("change"), ChangeToJson(*change));
+          message.insert(QStringLiteral("check"), check);
+        }
+      } else {
+        if (whole.isEmpty()) whole = StateText();
+        message.insert(QStringLiteral("state"), whole);
+      }
+      held = now;
     }
     Send(p, MakeMessage(QStringLiteral("event"), message));
   }

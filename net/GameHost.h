@@ -179,7 +179,7 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   QTimer offerTimer_;
   bool paused_ = false;
   bool closed_ = false;
-  std::array<QString, kMaxPlayers> sentState_;  // the state text each seat holds
+  std::array<GameState, kMaxPlayers> heldState_;  // the game as each seat holds it
   std::uint64_t toldTurn_ = ~std::uint64_t{0};
   unsigned joinedSeats_ = 0;  // the seats whose player has joined, by bit
   SessionListener* listener_ = nullptr;

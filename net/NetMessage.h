@@ -5,12 +5,13 @@
 #include <optional>
 
 #include "core/GameEvent.h"
+#include "core/StateChange.h"
 
 namespace quillbury::net {
 
 // Every message between a host and the programs that joined it is one JSON object on a
 // WebSocket text frame, with the protocol's version and a type. Version 2: every event that
-// changed the game carries its change as a patch of the saved text.
+// changed the game carries the change, so the joined programs apply no rule themselves.
 inline constexpr int kProtocolVersion = 2;
 // ReadMessage's reason for a message of another version.
 inline constexpr const char* kOtherVersion = "another protocol version";
@@ -30,12 +31,12 @@ QJsonObject EventToJson(const GameEvent& event);
 // The event, or empty when its type is unknown or a field is not a whole number in its range.
 std::optional<GameEvent> EventFromJson(const QJsonObject& json);
 
-// The fields that take a program holding the state text from to the text to: the lines that
-// changed, with the new text's length and fingerprint, or the whole text where that is shorter
-// or the lines do not match up.
-QJsonObject StateFields(const QString& from, const QString& to);
-// The state text those fields describe, given the text the receiver holds; empty when the
-// fields are neither, or the patch does not lead to the text the sender had.
-std::optional<QString> StateFromFields(const QJsonObject& fields, const QString& held);
+// A change of the host's game as the joined programs receive it: {"p1.money": 120000, ...}.
+QJsonObject ChangeToJson(const StateChange& change);
+// The change, or empty when it is no object of whole numbers in the 32-bit range; whether the
+// names and values fit a game is ApplyChange's to tell.
+std::optional<StateChange> ChangeFromJson(const QJsonValue& json);
+// A state's numbers fingerprint as it travels: JSON numbers do not hold 64 bits.
+QString FingerprintText(std::uint64_t fingerprint);
 
 }  // namespace quillbury::net

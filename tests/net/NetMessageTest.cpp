@@ -125,43 +125,28 @@ TEST(EventJson, WhatNoHostSendsIsRefused) {
   }
 }
 
-// A state travels as the lines that changed since the text the joined program holds; a patch
-// against another text, or one that does not end at the sender's text, gives nothing.
-TEST(StatePatch, ChangedLinesLeadToTheSendersText) {
-  QStringList lines;
-  for (int i = 0; i < 200; ++i) lines << QStringLiteral("  <Line>%1</Line>").arg(i);
-  const QString held = lines.join(QLatin1Char('\n'));
-  QStringList next = lines;
-  next[3] = QStringLiteral("  <Money>12</Money>");
-  next[199] = QStringLiteral("  <Die1>6</Die1>");
-  const QString now = next.join(QLatin1Char('\n'));
+// A change travels as an object of whole numbers by name; anything else is no change.
+TEST(StateChangeJson, NumbersByNameAndWhatIsRefused) {
+  const StateChange change = {{"p1.money", -2147483648LL}, {"left", 3}, {"g4.owner", -1}};
+  const QJsonObject json = ChangeToJson(change);
+  EXPECT_EQ(QJsonDocument(json).toJson(QJsonDocument::Compact),
+            QByteArray(R"({"g4.owner":-1,"left":3,"p1.money":-2147483648})"));
+  auto back = ChangeFromJson(json);
+  ASSERT_TRUE(back.has_value());
+  std::sort(back->begin(), back->end());
+  StateChange sorted = change;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(*back, sorted);
+  EXPECT_TRUE(ChangeFromJson(QJsonObject{})->empty());
 
-  const QJsonObject patch = StateFields(held, now);
-  ASSERT_TRUE(patch.contains(QStringLiteral("patch")));
-  EXPECT_LT(QJsonDocument(patch).toJson(QJsonDocument::Compact).size(), 150);
-  EXPECT_EQ(StateFromFields(patch, held), now);
-  EXPECT_EQ(StateFromFields(StateFields(now, now), now), now) << "nothing changed";
-
-  QStringList other = lines;
-  other[50] = QStringLiteral("  <Name>Eve</Name>");
-  EXPECT_FALSE(StateFromFields(patch, other.join(QLatin1Char('\n'))))
-      << "applied to a text the sender did not have";
-  EXPECT_FALSE(StateFromFields(patch, QString())) << "nothing held";
-  QJsonObject pastTheEnd = patch;
-  pastTheEnd.insert(QStringLiteral("patch"), QJsonArray{QJsonArray{200, QStringLiteral("x")}});
-  EXPECT_FALSE(StateFromFields(pastTheEnd, held));
-  QJsonObject notALine = patch;
-  notALine.insert(QStringLiteral("patch"), QJsonArray{QJsonArray{3, 12}});
-  EXPECT_FALSE(StateFromFields(notALine, held));
-  EXPECT_FALSE(StateFromFields(QJsonObject{}, held));
-
-  // The whole text where lines do not match up, or where the change is most of it.
-  const QString longer = now + QStringLiteral("\n</Extra>");
-  EXPECT_EQ(StateFields(held, longer), (QJsonObject{{QStringLiteral("state"), longer}}));
-  EXPECT_EQ(StateFields(QString(), now), (QJsonObject{{QStringLiteral("state"), now}}));
-  const QString rewritten = QString(held).replace(QLatin1String("Line"), QLatin1String("Row"));
-  EXPECT_EQ(StateFields(held, rewritten), (QJsonObject{{QStringLiteral("state"), rewritten}}));
-  EXPECT_EQ(StateFromFields(StateFields(held, rewritten), held), rewritten);
+  const char* const kRefused[] = {
+      R"({"left": 2.5})",  R"({"left": "3"})", R"({"left": 2147483648})",
+      R"({"left": null})", R"({"left": [3]})",
+  };
+  for (const char* text : kRefused) {
+    EXPECT_FALSE(ChangeFromJson(QJsonDocument::fromJson(text).object())) << text;
+  }
+  EXPECT_FALSE(ChangeFromJson(QJsonValue(3))) << "not an object";
 }
 
 TEST(Invite, TextAndBackAndWhatIsRefused) {

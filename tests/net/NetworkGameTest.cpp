@@ -683,7 +683,44 @@ TEST(NetworkGame, PauseAndQuitAreToldToEveryJoinedProgram) {
   EXPECT_EQ(host.WaitingFor(), -1);
 }
 
-// A joined program whose state text is not the one a patch was made for asks for the whole
+// Programs of another protocol version cannot play together: each side says so and lets go,
+// rather than waiting for messages it cannot read.
+TEST(NetworkGame, AnotherVersionIsRefusedWithAClearMessage) {
+  HostedGame game(5);
+  ASSERT_TRUE(game.listening);
+  game.host->OpenSeat(1);
+  // An older program joins the host.
+  QWebSocket old;
+  bool oldDropped = false;
+  QObject::connect(&old, &QWebSocket::disconnected, &old, [&] { oldDropped = true; });
+  QObject::connect(&old, &QWebSocket::connected, &old, [&] {
+    old.sendTextMessage(QStringLiteral(R"({"v": 1, "type": "join", "code": "%1", "name": "Old"})")
+                            .arg(game.host->InviteCode()));
+  });
+  old.open(game.url);
+  ASSERT_TRUE(Until([&] { return oldDropped; }));
+  EXPECT_FALSE(game.host->SeatTaken(1));
+
+  // This program joins an older host, which answers in its own version.
+  QWebSocketServer server(QStringLiteral("old host"), QWebSocketServer::NonSecureMode);
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  QObject::connect(&server, &QWebSocketServer::newConnection, &server, [&] {
+    QWebSocket* peer = server.nextPendingConnection();
+    peer->setParent(&server);
+    QObject::connect(peer, &QWebSocket::textMessageReceived, peer, [peer](const QString&) {
+      peer->sendTextMessage(QStringLiteral(R"({"v": 1, "type": "welcome", "seat": 1})"));
+    });
+  });
+  SimplePlayer player;
+  GameClient client(player, game.grounds);
+  client.Join(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())),
+              QStringLiteral("CODE"), QStringLiteral("Bob"));
+  ASSERT_TRUE(Until([&] { return client.Line().Text == MessageId::NetOtherVersion; }));
+  EXPECT_FALSE(client.Joined());
+  EXPECT_FALSE(client.MayRoll());
+}
+
+// A joined program whose state is not the one a change was made for asks for the whole
 // state once, and holds the host's game again; meanwhile it keeps what it had.
 TEST(NetworkGame, AProgramThatLostTrackOfTheStateAsksForItWhole) {
   HostedGame game(8);
@@ -694,7 +731,7 @@ TEST(NetworkGame, AProgramThatLostTrackOfTheStateAsksForItWhole) {
   rules.MutableState().Players[1].Money = 2;
   const QString latest = QString::fromStdString(BuildGameText(rules.State()));
 
-  // A host that welcomes with one state and then patches from another.
+  // A host that welcomes with one state and then sends a change made from another.
   QWebSocketServer server(QStringLiteral("test"), QWebSocketServer::NonSecureMode);
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
   QWebSocket* peer = nullptr;
@@ -710,9 +747,12 @@ TEST(NetworkGame, AProgramThatLostTrackOfTheStateAsksForItWhole) {
             MakeMessage(QStringLiteral("welcome"), {{QStringLiteral("seat"), 1},
                                                     {QStringLiteral("token"), QStringLiteral("T")},
                                                     {QStringLiteral("state"), first}}));
+        // The numbers that take another state than the one welcomed to the latest.
         QJsonObject event = EventToJson(GameEvent{});
-        const QJsonObject patch = StateFields(other, latest);
-        for (auto it = patch.begin(); it != patch.end(); ++it) event.insert(it.key(), it.value());
+        const GameState from = *ParseGameText(other.toStdString(), grounds);
+        const GameState to = *ParseGameText(latest.toStdString(), grounds);
+        event.insert(QStringLiteral("change"), ChangeToJson(*ChangeBetween(from, to)));
+        event.insert(QStringLiteral("check"), FingerprintText(NumbersFingerprint(to)));
         peer->sendTextMessage(MakeMessage(QStringLiteral("event"), event));
       } else if (type == QStringLiteral("sync")) {
         peer->sendTextMessage(
@@ -725,7 +765,7 @@ TEST(NetworkGame, AProgramThatLostTrackOfTheStateAsksForItWhole) {
   int events = 0;
   QObject::connect(&client, &GameClient::GameEventReceived, &client, [&](const GameEvent&) {
     ++events;
-    EXPECT_EQ(client.LastStateText(), first) << "the patch was not for this text";
+    EXPECT_EQ(client.LastStateText(), first) << "the change was not for this state";
   });
   client.Join(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())), "CODE",
               QStringLiteral("Bob"));
