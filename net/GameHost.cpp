@@ -27,7 +27,7 @@ QString RandomCode(int length) {
 }  // namespace
 
 void RemoteSeat::TakeTurn(GameRules& rules) {
-  if (standIn) classic_->TakeTurn(rules);
+  if (standIn_) classic_->TakeTurn(rules);
 }
 
 bool RemoteSeat::WantsToBuy(const GameState& game, int player, int ground) {
@@ -166,14 +166,14 @@ bool GameHost::SeatTaken(int player) const {
 
 void GameHost::SetStandIn(int player, bool standIn) {
   RemoteSeat* seat = SeatOf(player);
-  if (seat == nullptr || seat->standIn == standIn) return;
-  seat->standIn = standIn;
+  if (seat == nullptr || seat->StandsIn() == standIn) return;
+  seat->SetStandsIn(standIn);
   Broadcast(MakeMessage(QStringLiteral("stand-in"),
                         {{QStringLiteral("player"), player}, {QStringLiteral("on"), standIn}}));
-  if (standIn && pending_ != nullptr && pending_->player == player) {
+  if (standIn && pending_ != nullptr && pending_->Player == player) {
     // The computer answers the question now; an answer that still comes is refused.
-    pending_->answer.reset();
-    pending_->loop->quit();
+    pending_->Answer.reset();
+    pending_->Loop->quit();
   }
   // Its player is told again when the seat is his once more.
   if (!standIn) toldTurn_ = ~std::uint64_t{0};
@@ -183,7 +183,7 @@ void GameHost::SetStandIn(int player, bool standIn) {
 
 bool GameHost::StandIn(int player) const {
   const RemoteSeat* seat = SeatOf(player);
-  return seat != nullptr && seat->standIn;
+  return seat != nullptr && seat->StandsIn();
 }
 
 bool GameHost::StandInOffered(int player) const {
@@ -196,7 +196,7 @@ void GameHost::UpdateWaiting() {
   if (closed_) {
     now = -1;
   } else if (pending_ != nullptr) {
-    now = pending_->player;
+    now = pending_->Player;
   } else {
     const GameState& game = rules_.State();
     const int current = game.CurrentPlayer;
@@ -234,7 +234,7 @@ void GameHost::Close() {
   seatSockets_.fill(nullptr);
   tcp_.close();
   // A question still waiting is answered by the computer; nobody can answer it any more.
-  if (pending_ != nullptr) pending_->loop->quit();
+  if (pending_ != nullptr) pending_->Loop->quit();
   UpdateWaiting();
 }
 
@@ -258,7 +258,7 @@ void GameHost::Accept() {
 void GameHost::Dropped(QWebSocket* socket) {
   const auto it = peers_.find(socket);
   if (it == peers_.end()) return;
-  const int seat = it->second.seat;
+  const int seat = it->second.Seat;
   peers_.erase(it);
   socket->deleteLater();
   if (seat < 0) return;
@@ -273,11 +273,11 @@ void GameHost::Refuse(QWebSocket* socket, const QString& why) {
   auto it = peers_.find(socket);
   if (it == peers_.end()) return;
   socket->sendTextMessage(MakeMessage(QStringLiteral("refused"), {{QStringLiteral("why"), why}}));
-  if (++it->second.strikes >= kStrikesBeforeDisconnect) socket->close();
+  if (++it->second.Strikes >= kStrikesBeforeDisconnect) socket->close();
 }
 
 void GameHost::Join(QWebSocket* socket, Peer& peer, const QJsonObject& message) {
-  if (peer.seat >= 0) return Refuse(socket, QStringLiteral("already seated"));
+  if (peer.Seat >= 0) return Refuse(socket, QStringLiteral("already seated"));
   // The name is shown on the host's screen and may end up in a saved game.
   if (message.value(QStringLiteral("name")).toString().toUtf8().size() >
       static_cast<qsizetype>(kMaxGameTextBytes)) {
@@ -296,7 +296,7 @@ void GameHost::Join(QWebSocket* socket, Peer& peer, const QJsonObject& message) 
   }
   // A wrong code and a full game look alike from outside.
   if (seat < 0) return Refuse(socket, QStringLiteral("cannot join"));
-  peer.seat = seat;
+  peer.Seat = seat;
   seatSockets_[static_cast<std::size_t>(seat)] = socket;
   QString& seatToken = tokens_[static_cast<std::size_t>(seat)];
   if (seatToken.isEmpty()) seatToken = RandomCode(kTokenLength);
@@ -310,7 +310,7 @@ void GameHost::Join(QWebSocket* socket, Peer& peer, const QJsonObject& message) 
   emit SeatConnectionChanged(seat, true);
   // A returning player takes his seat back and gets the question he left unanswered.
   SetStandIn(seat, false);
-  if (pending_ != nullptr && pending_->player == seat) Send(seat, pending_->message);
+  if (pending_ != nullptr && pending_->Player == seat) Send(seat, pending_->Message);
   toldTurn_ = ~std::uint64_t{0};
 }
 
@@ -319,7 +319,7 @@ void GameHost::Receive(QWebSocket* socket, const QString& text) {
   const auto message = ReadMessage(text, &why);
   const auto known = peers_.find(socket);
   if (!message && why == QLatin1String(kOtherVersion) && known != peers_.end() &&
-      known->second.seat < 0) {
+      known->second.Seat < 0) {
     // Another version of the program cannot join this game: it is told so and let go.
     Refuse(socket, why);
     socket->close();
@@ -329,36 +329,36 @@ void GameHost::Receive(QWebSocket* socket, const QString& text) {
   Peer& peer = peers_[socket];
   const QString type = message->value(QStringLiteral("type")).toString();
   if (type == QStringLiteral("join")) return Join(socket, peer, *message);
-  if (peer.seat < 0) return Refuse(socket, QStringLiteral("not seated"));
+  if (peer.Seat < 0) return Refuse(socket, QStringLiteral("not seated"));
   if (type == QStringLiteral("sync")) {
     // The joined program lost track of the state: the whole text again.
-    heldState_[static_cast<std::size_t>(peer.seat)] = rules_.State();
-    Send(peer.seat, MakeMessage(QStringLiteral("state"), {{QStringLiteral("state"), StateText()}}));
+    heldState_[static_cast<std::size_t>(peer.Seat)] = rules_.State();
+    Send(peer.Seat, MakeMessage(QStringLiteral("state"), {{QStringLiteral("state"), StateText()}}));
     return;
   }
   static const QStringList kSeatMessages = {QStringLiteral("answer"), QStringLiteral("roll"),
                                             QStringLiteral("action")};
   if (!kSeatMessages.contains(type)) return Refuse(socket, QStringLiteral("unknown message"));
   // He is there again: the seat is his (a late answer to a question taken over stays refused).
-  SetStandIn(peer.seat, false);
+  SetStandIn(peer.Seat, false);
   if (type == QStringLiteral("answer")) {
-    if (pending_ == nullptr || peer.seat != pending_->player ||
-        message->value(QStringLiteral("id")).toInt(-1) != pending_->id) {
+    if (pending_ == nullptr || peer.Seat != pending_->Player ||
+        message->value(QStringLiteral("id")).toInt(-1) != pending_->Id) {
       return Refuse(socket, QStringLiteral("no such question"));
     }
-    pending_->answer = message->value(QStringLiteral("value"));
-    pending_->loop->quit();
+    pending_->Answer = message->value(QStringLiteral("value"));
+    pending_->Loop->quit();
     return;
   }
   // While the host's window outside the game is open, the game waits for everybody.
   if (paused_ && type != QStringLiteral("answer")) return Refuse(socket, QStringLiteral("paused"));
   if (type == QStringLiteral("roll")) {
-    if (rules_.State().CurrentPlayer != peer.seat || !rules_.RollAllowed() || pending_ != nullptr) {
+    if (rules_.State().CurrentPlayer != peer.Seat || !rules_.RollAllowed() || pending_ != nullptr) {
       return Refuse(socket, QStringLiteral("not your turn"));
     }
     // Run after this message's handling: a roll or an action may wait for answers that come
     // over the same connection, which does not deliver while one of its messages is handled.
-    const int seat = peer.seat;
+    const int seat = peer.Seat;
     QTimer::singleShot(0, this, [this, seat] {
       if (rules_.State().CurrentPlayer == seat && rules_.RollAllowed()) rules_.Roll();
     });
@@ -368,12 +368,12 @@ void GameHost::Receive(QWebSocket* socket, const QString& text) {
   const auto action =
       MoneyActionNamed(message->value(QStringLiteral("action")).toString().toStdString());
   if (!action) return Refuse(socket, QStringLiteral("unknown action"));
-  if (rules_.State().CurrentPlayer != peer.seat || !rules_.ActionsAllowed() ||
+  if (rules_.State().CurrentPlayer != peer.Seat || !rules_.ActionsAllowed() ||
       !rules_.RollAllowed() || pending_ != nullptr) {
     return Refuse(socket, QStringLiteral("not your turn"));
   }
   const MoneyAction run = *action;
-  const int seat = peer.seat;
+  const int seat = peer.Seat;
   QTimer::singleShot(0, this, [this, run, seat] {
     // Still his turn: nothing else may have run in between, but a game may have been replaced.
     if (rules_.State().CurrentPlayer == seat && rules_.RollAllowed()) rules_.Act(run);
@@ -384,19 +384,19 @@ std::optional<QJsonValue> GameHost::Ask(int player, QJsonObject question) {
   if (closed_ || !PlayedFromAfar(player) || pending_ != nullptr) return std::nullopt;
   QEventLoop loop;
   PendingAsk pending;
-  pending.player = player;
-  pending.id = ++nextAsk_;
-  pending.loop = &loop;
-  question.insert(QStringLiteral("id"), pending.id);
-  pending.message = MakeMessage(QStringLiteral("ask"), question);
+  pending.Player = player;
+  pending.Id = ++nextAsk_;
+  pending.Loop = &loop;
+  question.insert(QStringLiteral("id"), pending.Id);
+  pending.Message = MakeMessage(QStringLiteral("ask"), question);
   pending_ = &pending;
-  Send(player, pending.message);
+  Send(player, pending.Message);
   UpdateWaiting();
   if (answerTimeoutMs_ >= 0) QTimer::singleShot(answerTimeoutMs_, &loop, &QEventLoop::quit);
   loop.exec();
   pending_ = nullptr;
   UpdateWaiting();
-  return pending.answer;
+  return pending.Answer;
 }
 
 bool GameHost::Confirm(int player, const QString& text) {

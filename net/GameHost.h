@@ -38,13 +38,15 @@ class RemoteSeat final : public Seat {
   void TakeTurn(GameRules& rules) override;
   // The reason goes to the player's screen.
   void Refused(Refusal why, const GameState& game, int player, int ground) override;
-  bool PlayedHere() const override { return standIn; }
-
-  bool standIn = false;  // the classic computer plays the seat until it is given back
+  bool PlayedHere() const override { return standIn_; }
+  // The classic computer plays the seat until it is given back.
+  bool StandsIn() const { return standIn_; }
+  void SetStandsIn(bool on) { standIn_ = on; }
 
  private:
   GameHost& host_;
   int player_;
+  bool standIn_ = false;
   // The stand-in for a player who is away: the classic computer.
   std::unique_ptr<Seat> classic_ = MakeComputerSeat(ComputerLevel::Classic, 0, 0);
 };
@@ -137,16 +139,16 @@ class GameHost final : public QObject, public GameListener, public GameSession {
 
  private:
   struct Peer {
-    QWebSocket* socket = nullptr;
-    int seat = -1;
-    int strikes = 0;
+    QWebSocket* Socket = nullptr;
+    int Seat = -1;
+    int Strikes = 0;
   };
   struct PendingAsk {
-    int player = -1;
-    QString message;  // as sent, to send again when the player rejoins
-    int id = 0;
-    QEventLoop* loop = nullptr;
-    std::optional<QJsonValue> answer;
+    int Player = -1;
+    QString Message;  // as sent, to send again when the player rejoins
+    int Id = 0;
+    QEventLoop* Loop = nullptr;
+    std::optional<QJsonValue> Answer;
   };
   void Accept();
   void Dropped(QWebSocket* socket);

@@ -35,8 +35,8 @@ QString HostPart(const QString& host) {
 }  // namespace
 
 QString InviteText(const Invite& invite) {
-  return kScheme + HostPart(invite.host) + QLatin1Char(':') + QString::number(invite.port) +
-         QLatin1Char('/') + invite.code;
+  return kScheme + HostPart(invite.Host) + QLatin1Char(':') + QString::number(invite.Port) +
+         QLatin1Char('/') + invite.Code;
 }
 
 std::optional<Invite> ParseInvite(const QString& text) {
@@ -52,9 +52,9 @@ std::optional<Invite> ParseInvite(const QString& text) {
   if (rest.startsWith(QLatin1Char('['))) {
     const qsizetype close = rest.indexOf(QLatin1Char(']'));
     if (close < 0) return std::nullopt;
-    invite.host = rest.mid(1, close - 1);
+    invite.Host = rest.mid(1, close - 1);
     QHostAddress address;
-    if (!address.setAddress(invite.host) || address.protocol() != QAbstractSocket::IPv6Protocol) {
+    if (!address.setAddress(invite.Host) || address.protocol() != QAbstractSocket::IPv6Protocol) {
       return std::nullopt;
     }
     if (rest.mid(close + 1, 1) != QStringLiteral(":")) return std::nullopt;
@@ -62,8 +62,8 @@ std::optional<Invite> ParseInvite(const QString& text) {
   } else {
     const qsizetype colon = rest.indexOf(QLatin1Char(':'));
     if (colon < 0) return std::nullopt;
-    invite.host = rest.left(colon);
-    if (!IsHostName(invite.host)) return std::nullopt;
+    invite.Host = rest.left(colon);
+    if (!IsHostName(invite.Host)) return std::nullopt;
     portStart = colon + 1;
   }
   const qsizetype slash = rest.indexOf(QLatin1Char('/'), portStart);
@@ -73,17 +73,17 @@ std::optional<Invite> ParseInvite(const QString& text) {
   if (!kDigits.match(port).hasMatch()) return std::nullopt;
   const int number = port.toInt();
   if (number < 1 || number > 65535) return std::nullopt;
-  invite.port = static_cast<quint16>(number);
-  invite.code = rest.mid(slash + 1).toUpper();
-  if (!IsCode(invite.code)) return std::nullopt;
+  invite.Port = static_cast<quint16>(number);
+  invite.Code = rest.mid(slash + 1).toUpper();
+  if (!IsCode(invite.Code)) return std::nullopt;
   return invite;
 }
 
 QUrl InviteUrl(const Invite& invite) {
   QUrl url;
   url.setScheme(QStringLiteral("ws"));
-  url.setHost(invite.host);
-  url.setPort(invite.port);
+  url.setHost(invite.Host);
+  url.setPort(invite.Port);
   return url;
 }
 

@@ -16,9 +16,9 @@ inline constexpr qsizetype kMaxInviteLength = 300;
 
 // What a host passes on to the players who join: where to connect and the code that lets in.
 struct Invite {
-  QString host;
-  quint16 port = kDefaultPort;
-  QString code;
+  QString Host;
+  quint16 Port = kDefaultPort;
+  QString Code;
   bool operator==(const Invite&) const = default;
 };
 

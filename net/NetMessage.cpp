@@ -42,9 +42,9 @@ constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
 constexpr double kChangeLimit = 9007199254740992.0;
 
 struct IntField {
-  const char* key;
-  std::int32_t GameEvent::*member;
-  std::int32_t min, max;
+  const char* Key;
+  std::int32_t GameEvent::*Member;
+  std::int32_t Min, Max;
 };
 
 constexpr IntField kIntFields[] = {
@@ -68,8 +68,8 @@ constexpr IntField kIntFields[] = {
 };
 
 struct BoolField {
-  const char* key;
-  bool GameEvent::*member;
+  const char* Key;
+  bool GameEvent::*Member;
 };
 
 constexpr BoolField kBoolFields[] = {
@@ -93,12 +93,12 @@ QJsonObject EventToJson(const GameEvent& event) {
   static const GameEvent kDefaults;
   QJsonObject json{{QStringLiteral("event"), QString::fromLatin1(EventName(event.Type))}};
   for (const IntField& field : kIntFields) {
-    if (event.*field.member != kDefaults.*field.member) {
-      json.insert(QLatin1String(field.key), event.*field.member);
+    if (event.*field.Member != kDefaults.*field.Member) {
+      json.insert(QLatin1String(field.Key), event.*field.Member);
     }
   }
   for (const BoolField& field : kBoolFields) {
-    if (event.*field.member) json.insert(QLatin1String(field.key), true);
+    if (event.*field.Member) json.insert(QLatin1String(field.Key), true);
   }
   if (event.Changes != kDefaults.Changes) {
     QJsonArray changes;
@@ -123,17 +123,17 @@ std::optional<GameEvent> EventFromJson(const QJsonObject& json) {
   }
   if (!known) return std::nullopt;
   for (const IntField& field : kIntFields) {
-    const QJsonValue value = json.value(QLatin1String(field.key));
+    const QJsonValue value = json.value(QLatin1String(field.Key));
     if (value.isUndefined()) continue;
-    const auto number = WholeNumber(value, field.min, field.max);
+    const auto number = WholeNumber(value, field.Min, field.Max);
     if (!number) return std::nullopt;
-    event.*field.member = static_cast<std::int32_t>(*number);
+    event.*field.Member = static_cast<std::int32_t>(*number);
   }
   for (const BoolField& field : kBoolFields) {
-    const QJsonValue value = json.value(QLatin1String(field.key));
+    const QJsonValue value = json.value(QLatin1String(field.Key));
     if (value.isUndefined()) continue;
     if (!value.isBool()) return std::nullopt;
-    event.*field.member = value.toBool();
+    event.*field.Member = value.toBool();
   }
   const QJsonValue changes = json.value(QStringLiteral("changes"));
   if (!changes.isUndefined()) {

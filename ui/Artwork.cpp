@@ -25,12 +25,12 @@ constexpr std::size_t kMaxPictureSize = 8u << 20;  // ours are a few kilobytes
 // A kept picture is its pixels as the window holds them, behind this header: reading it back is
 // a copy, where decoding a PNG file took longer than drawing the SVG file.
 struct KeptHeader {
-  char magic[4];
-  quint32 width;
-  quint32 height;
-  quint32 format;
-  qint64 svgSize;
-  qint64 svgTime;
+  char Magic[4];
+  quint32 Width;
+  quint32 Height;
+  quint32 Format;
+  qint64 SvgSize;
+  qint64 SvgTime;
 };
 static_assert(sizeof(KeptHeader) == 32, "compared as bytes: no padding");
 constexpr char kKeptMagic[4] = {'Q', 'B', 'P', '1'};
@@ -39,12 +39,12 @@ constexpr auto kKeptFormat = QImage::Format_ARGB32_Premultiplied;
 // The header a copy of svg drawn at size must carry.
 KeptHeader HeaderFor(const QFileInfo& svg, QSize size) {
   KeptHeader header{};
-  std::memcpy(header.magic, kKeptMagic, sizeof header.magic);
-  header.width = static_cast<quint32>(size.width());
-  header.height = static_cast<quint32>(size.height());
-  header.format = static_cast<quint32>(kKeptFormat);
-  header.svgSize = svg.size();
-  header.svgTime = svg.lastModified().toMSecsSinceEpoch();
+  std::memcpy(header.Magic, kKeptMagic, sizeof header.Magic);
+  header.Width = static_cast<quint32>(size.width());
+  header.Height = static_cast<quint32>(size.height());
+  header.Format = static_cast<quint32>(kKeptFormat);
+  header.SvgSize = svg.size();
+  header.SvgTime = svg.lastModified().toMSecsSinceEpoch();
   return header;
 }
 
@@ -65,8 +65,8 @@ bool ReadExactly(int fd, void* into, std::size_t size) {
 // are read straight into the image: copying the board's two megabytes around took about two
 // milliseconds.
 QImage ReadKept(const QString& path, const KeptHeader& expected) {
-  const std::size_t rowBytes = std::size_t{expected.width} * 4;
-  const std::size_t total = sizeof(KeptHeader) + rowBytes * expected.height;
+  const std::size_t rowBytes = std::size_t{expected.Width} * 4;
+  const std::size_t total = sizeof(KeptHeader) + rowBytes * expected.Height;
   FileProblem problem = FileProblem::None;
   const int fd = OpenRegularFile(path.toStdString(), &problem);
   if (fd < 0) return {};
@@ -77,7 +77,7 @@ QImage ReadKept(const QString& path, const KeptHeader& expected) {
       ReadExactly(fd, &header, sizeof header) &&
       std::memcmp(&header, &expected, sizeof header) == 0) {
     image =
-        QImage(static_cast<int>(expected.width), static_cast<int>(expected.height), kKeptFormat);
+        QImage(static_cast<int>(expected.Width), static_cast<int>(expected.Height), kKeptFormat);
     // Rows of this format are whole pixels with no padding, so the image is one block.
     if (image.isNull() || static_cast<std::size_t>(image.sizeInBytes()) != total - sizeof header ||
         !ReadExactly(fd, image.bits(), total - sizeof header)) {

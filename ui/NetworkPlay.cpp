@@ -189,12 +189,12 @@ bool MainWindow::JoinNetworkGame(const QString& invite) {
   // A player who comes back with the same invite takes his own seat again.
   connect(client_.get(), &net::GameClient::Welcomed, this,
           [this] { joinToken_ = client_->Token(); });
-  const bool again = setup->invite.code == joinCode_ && !joinToken_.isEmpty();
-  joinCode_ = setup->invite.code;
+  const bool again = setup->invite.Code == joinCode_ && !joinToken_.isEmpty();
+  joinCode_ = setup->invite.Code;
   joinName_ = setup->name;
   if (!again) joinToken_.clear();
   ShowGame(*client_);
-  client_->Join(net::InviteUrl(setup->invite), setup->invite.code, setup->name, joinToken_);
+  client_->Join(net::InviteUrl(setup->invite), setup->invite.Code, setup->name, joinToken_);
   return true;
 }
 

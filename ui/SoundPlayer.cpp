@@ -77,44 +77,44 @@ class PulseOutput final : public SoundOutput {
 std::unique_ptr<SoundOutput> MakePulseOutput() { return std::make_unique<PulseOutput>(); }
 
 std::chrono::nanoseconds SoundPlayer::Clip::Duration() const {
-  if (rate <= 0 || channels <= 0) return std::chrono::nanoseconds(0);
+  if (Rate <= 0 || Channels <= 0) return std::chrono::nanoseconds(0);
   const auto frames =
-      static_cast<std::int64_t>(samples.size() / static_cast<std::size_t>(channels));
-  return std::chrono::nanoseconds(frames * 1'000'000'000 / rate);
+      static_cast<std::int64_t>(Samples.size() / static_cast<std::size_t>(Channels));
+  return std::chrono::nanoseconds(frames * 1'000'000'000 / Rate);
 }
 
 // Everything the worker touches. The worker co-owns it, so a worker left behind in a stuck sound
 // server at shutdown never reaches freed memory.
 struct SoundPlayer::Shared {
-  std::unique_ptr<SoundOutput> output;
-  std::chrono::milliseconds idleClose;
+  std::unique_ptr<SoundOutput> Output;
+  std::chrono::milliseconds IdleClose;
 
-  std::mutex mutex;
-  std::condition_variable wake;  // a job or the stop for the worker
-  std::condition_variable done;  // a finished job or the worker's exit for the caller
-  std::shared_ptr<const Clip> job;
-  std::uint64_t posted = 0;
-  std::uint64_t finished = 0;
-  Playback result = Playback::kPlayed;
-  std::atomic<bool> stop = false;
-  bool exited = false;
+  std::mutex Mutex;
+  std::condition_variable Wake;  // a job or the stop for the worker
+  std::condition_variable Done;  // a finished job or the worker's exit for the caller
+  std::shared_ptr<const Clip> Job;
+  std::uint64_t Posted = 0;
+  std::uint64_t Finished = 0;
+  Playback Result = Playback::kPlayed;
+  std::atomic<bool> Stop = false;
+  bool Exited = false;
 };
 
 SoundPlayer::SoundPlayer() : SoundPlayer(MakePulseOutput()) {}
 
 SoundPlayer::SoundPlayer(std::unique_ptr<SoundOutput> output, std::chrono::milliseconds idleClose)
     : shared_(std::make_shared<Shared>()) {
-  shared_->output = std::move(output);
-  shared_->idleClose = idleClose;
+  shared_->Output = std::move(output);
+  shared_->IdleClose = idleClose;
 }
 
 SoundPlayer::~SoundPlayer() {
   if (!worker_.joinable()) return;
-  std::unique_lock lock(shared_->mutex);
-  shared_->stop = true;
-  shared_->wake.notify_all();
+  std::unique_lock lock(shared_->Mutex);
+  shared_->Stop = true;
+  shared_->Wake.notify_all();
   const bool exited =
-      shared_->done.wait_for(lock, kShutdownWait, [this] { return shared_->exited; });
+      shared_->Done.wait_for(lock, kShutdownWait, [this] { return shared_->Exited; });
   lock.unlock();
   // A server that never answers must not keep the game from closing.
   if (exited) {
@@ -136,14 +136,14 @@ std::shared_ptr<const SoundPlayer::Clip> SoundPlayer::Decode(const std::string& 
   if (info.channels >= 1 && info.channels <= kMaxChannels && info.samplerate >= kMinRate &&
       info.samplerate <= kMaxRate && info.frames > 0 &&
       info.frames <= kMaxSeconds * info.samplerate) {
-    clip->rate = info.samplerate;
-    clip->channels = info.channels;
-    clip->samples.resize(static_cast<std::size_t>(info.frames * info.channels));
-    const sf_count_t read = sf_readf_short(file, clip->samples.data(), info.frames);
-    clip->samples.resize(static_cast<std::size_t>(std::max<sf_count_t>(read, 0) * info.channels));
+    clip->Rate = info.samplerate;
+    clip->Channels = info.channels;
+    clip->Samples.resize(static_cast<std::size_t>(info.frames * info.channels));
+    const sf_count_t read = sf_readf_short(file, clip->Samples.data(), info.frames);
+    clip->Samples.resize(static_cast<std::size_t>(std::max<sf_count_t>(read, 0) * info.channels));
   }
   sf_close(file);
-  if (clip->samples.empty()) return nullptr;
+  if (clip->Samples.empty()) return nullptr;
   return clip;
 }
 
@@ -163,8 +163,8 @@ Playback SoundPlayer::PlaySound(const std::string& path) {
   }
 
   Shared& s = *shared_;
-  std::unique_lock lock(s.mutex);
-  if (s.finished != s.posted) return Playback::kSkipped;
+  std::unique_lock lock(s.Mutex);
+  if (s.Finished != s.Posted) return Playback::kSkipped;
   if (!worker_.joinable()) {
     try {
       worker_ = std::thread(&SoundPlayer::Work, shared_);
@@ -172,39 +172,39 @@ Playback SoundPlayer::PlaySound(const std::string& path) {
       return Playback::kNoOutput;
     }
   }
-  s.job = clip;
-  const std::uint64_t id = ++s.posted;
-  s.wake.notify_one();
+  s.Job = clip;
+  const std::uint64_t id = ++s.Posted;
+  s.Wake.notify_one();
   const auto deadline = steady_clock::now() + clip->Duration() + kGrace;
-  if (!s.done.wait_until(lock, deadline, [&] { return s.finished == id; })) {
+  if (!s.Done.wait_until(lock, deadline, [&] { return s.Finished == id; })) {
     return Playback::kTimedOut;
   }
-  return s.result;
+  return s.Result;
 }
 
 void SoundPlayer::Work(const std::shared_ptr<Shared>& shared) {
   Shared& s = *shared;
-  SoundOutput& out = *s.output;
+  SoundOutput& out = *s.Output;
   bool open = false;
   int openRate = 0;
   int openChannels = 0;
 
   const auto play = [&](const Clip& clip) {
-    if (open && (clip.rate != openRate || clip.channels != openChannels)) {
+    if (open && (clip.Rate != openRate || clip.Channels != openChannels)) {
       out.Close();
       open = false;
     }
     if (!open) {
-      if (!out.Open(clip.rate, clip.channels)) return Playback::kNoOutput;
+      if (!out.Open(clip.Rate, clip.Channels)) return Playback::kNoOutput;
       open = true;
-      openRate = clip.rate;
-      openChannels = clip.channels;
+      openRate = clip.Rate;
+      openChannels = clip.Channels;
     }
     const std::size_t slice =
-        static_cast<std::size_t>(std::max(1, clip.rate / kSlicesPerSecond) * clip.channels);
-    for (std::size_t at = 0; at < clip.samples.size(); at += slice) {
-      if (s.stop) return Playback::kPlayed;
-      if (!out.Write(clip.samples.data() + at, std::min(slice, clip.samples.size() - at))) {
+        static_cast<std::size_t>(std::max(1, clip.Rate / kSlicesPerSecond) * clip.Channels);
+    for (std::size_t at = 0; at < clip.Samples.size(); at += slice) {
+      if (s.Stop) return Playback::kPlayed;
+      if (!out.Write(clip.Samples.data() + at, std::min(slice, clip.Samples.size() - at))) {
         out.Close();
         open = false;
         return Playback::kNoOutput;
@@ -218,11 +218,11 @@ void SoundPlayer::Work(const std::shared_ptr<Shared>& shared) {
     return Playback::kPlayed;
   };
 
-  std::unique_lock lock(s.mutex);
-  const auto ready = [&] { return s.stop || s.job != nullptr; };
+  std::unique_lock lock(s.Mutex);
+  const auto ready = [&] { return s.Stop || s.Job != nullptr; };
   while (true) {
     if (open) {
-      if (!s.wake.wait_for(lock, s.idleClose, ready)) {
+      if (!s.Wake.wait_for(lock, s.IdleClose, ready)) {
         lock.unlock();
         out.Close();
         open = false;
@@ -230,24 +230,24 @@ void SoundPlayer::Work(const std::shared_ptr<Shared>& shared) {
         continue;
       }
     } else {
-      s.wake.wait(lock, ready);
+      s.Wake.wait(lock, ready);
     }
-    if (s.stop) break;
-    const std::shared_ptr<const Clip> clip = std::move(s.job);
-    s.job = nullptr;
-    const std::uint64_t id = s.posted;
+    if (s.Stop) break;
+    const std::shared_ptr<const Clip> clip = std::move(s.Job);
+    s.Job = nullptr;
+    const std::uint64_t id = s.Posted;
     lock.unlock();
     const Playback result = play(*clip);
     lock.lock();
-    s.result = result;
-    s.finished = id;
-    s.done.notify_all();
+    s.Result = result;
+    s.Finished = id;
+    s.Done.notify_all();
   }
   lock.unlock();
   if (open) out.Close();
   lock.lock();
-  s.exited = true;
-  s.done.notify_all();
+  s.Exited = true;
+  s.Done.notify_all();
 }
 
 }  // namespace quillbury::ui

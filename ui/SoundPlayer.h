@@ -59,9 +59,9 @@ class SoundPlayer {
 
  private:
   struct Clip {
-    int rate = 0;
-    int channels = 0;
-    std::vector<std::int16_t> samples;  // interleaved
+    int Rate = 0;
+    int Channels = 0;
+    std::vector<std::int16_t> Samples;  // interleaved
     std::chrono::nanoseconds Duration() const;
   };
   struct Shared;

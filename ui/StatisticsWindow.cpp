@@ -28,7 +28,7 @@ double RoundStep(double span) {
 
 // The axis range and its ticks for values within [low, high]: round ends and round steps.
 struct AxisFit {
-  double low, high, step;
+  double Low, High, Step;
 };
 
 AxisFit FitAxis(double low, double high, double minimumStep) {
@@ -152,14 +152,14 @@ void StatisticsWindow::Show(const WorthHistory& history) {
 void StatisticsWindow::Fit(int moves, double low, double high) {
   if (moves > movesAxis_->max() || movesAxis_->max() <= 1) {
     const AxisFit x = FitAxis(0, std::max(moves, 1), 1);
-    movesAxis_->setRange(0, x.high);
-    movesAxis_->setTickInterval(x.step);
+    movesAxis_->setRange(0, x.High);
+    movesAxis_->setTickInterval(x.Step);
   }
   if (low < worthAxis_->min() || high > worthAxis_->max() || worthAxis_->max() <= 0.1) {
     const AxisFit y = FitAxis(low, high, 0.01);
-    worthAxis_->setRange(y.low, y.high);
-    worthAxis_->setTickInterval(y.step);
-    worthAxis_->setLabelFormat(QStringLiteral("%.%1f").arg(DecimalsFor(y.step)));
+    worthAxis_->setRange(y.Low, y.High);
+    worthAxis_->setTickInterval(y.Step);
+    worthAxis_->setLabelFormat(QStringLiteral("%.%1f").arg(DecimalsFor(y.Step)));
   }
 }
 

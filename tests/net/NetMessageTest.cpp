@@ -223,9 +223,9 @@ TEST(Invite, LocalAddressIsAnIPv4AddressOthersCanReach) {
   }
   const auto invite = ParseInvite(LocalAddress() + QStringLiteral(":4747/ABCDEF"));
   ASSERT_TRUE(invite.has_value()) << LocalAddress().toStdString();
-  EXPECT_EQ(QHostAddress(invite->host).protocol(), QAbstractSocket::IPv4Protocol);
-  EXPECT_TRUE(reachable.contains(invite->host))
-      << invite->host.toStdString() << " is not among " << reachable.join(' ').toStdString();
+  EXPECT_EQ(QHostAddress(invite->Host).protocol(), QAbstractSocket::IPv4Protocol);
+  EXPECT_TRUE(reachable.contains(invite->Host))
+      << invite->Host.toStdString() << " is not among " << reachable.join(' ').toStdString();
 }
 
 }  // namespace
