@@ -179,6 +179,7 @@ constexpr auto kMessages = std::to_array<MessageEntry>({
      "Host the game in progress, with its players as they are? (No: set up a new game.)"},
     {MessageId::NetOtherVersion, "NetOtherVersion",
      "The host plays with another version of Quillbury. Both players need the same version."},
+    {MessageId::LogTurnMissed, "LogTurnMissed", "misses this turn in jail, %1 more to miss."},
 });
 
 constexpr bool InIdOrder() {

@@ -153,6 +153,8 @@ enum class MessageId {
   NetWaitingToJoin,
   NetHostCurrent,
   NetOtherVersion,
+  // the game's own boxes and the log
+  LogTurnMissed,
 };
 
 struct MessageEntry {

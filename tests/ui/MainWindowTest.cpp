@@ -1053,6 +1053,9 @@ class MainWindowTest : public QObject {
         "jail", EventType::Jailed, 0, [](E e) { e.Sentence = 3, e.Amount = 10000; },
         "Ann: goes to jail for 2 rounds and pays a fine of $ 10.000,00.");
     row(
+        "turn missed in jail", EventType::TurnMissed, 1, [](E e) { e.Sentence = 2; },
+        "Bob: misses this turn in jail, 2 more to miss.");
+    row(
         "pay rise", EventType::PayRise, 0, [](E e) { e.Salary = 330000; },
         "Ann: gets a pay rise: the salary is now $ 330.000,00.");
     row(
