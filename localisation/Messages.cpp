@@ -180,6 +180,7 @@ constexpr auto kMessages = std::to_array<MessageEntry>({
     {MessageId::NetOtherVersion, "NetOtherVersion",
      "The host plays with another version of Quillbury. Both players need the same version."},
     {MessageId::LogTurnMissed, "LogTurnMissed", "misses this turn in jail, %1 more to miss."},
+    {MessageId::LoanLimit, "LoanLimit", "The most you can borrow now is $ %1."},
 });
 
 constexpr bool InIdOrder() {

@@ -155,6 +155,7 @@ enum class MessageId {
   NetOtherVersion,
   // the game's own boxes and the log
   LogTurnMissed,
+  LoanLimit,
 };
 
 struct MessageEntry {

@@ -1906,7 +1906,8 @@ class MainWindowTest : public QObject {
     QStringList asked;
     for (int i = 0; i < 6; ++i) {
       driver.Expect([&asked](QWidget* d) {
-        asked << static_cast<QInputDialog*>(d)->labelText();
+        // The first line names the question; Loan adds the largest loan below it.
+        asked << static_cast<QInputDialog*>(d)->labelText().section(QLatin1Char('\n'), 0, 0);
         static_cast<QDialog*>(d)->reject();
       });
       QApplication::setActiveWindow(w.get());
