@@ -156,6 +156,10 @@ enum class MessageId {
   // the game's own boxes and the log
   LogTurnMissed,
   LoanLimit,
+  WallOfFameBest,
+  WallOfFameEntry,
+  WonAddButton,
+  WonOkButton,
 };
 
 struct MessageEntry {

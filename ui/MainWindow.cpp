@@ -44,6 +44,7 @@
 #include "ui/SoundPlayer.h"
 #include "ui/StatisticsWindow.h"
 #include "ui/StatusPanel.h"
+#include "ui/WallOfFame.h"
 #include "ui/WindowFont.h"
 #include "ui/WonDialog.h"
 
@@ -787,10 +788,17 @@ void MainWindow::ShowWallOfFame() {
   bool ok = false;
   const qlonglong value = score.toLongLong(&ok);
   const IniFile* file = languageFile_.get();
-  // The wall keeps one entry, the last one added, and says so.
-  const std::string text =
+  // The last score entered, as the wall has always shown it, then the best wins.
+  std::string text =
       ok ? MessageText(file, MessageId::WallOfFameLastScore, {MoneyText(Saturate(value))})
          : MessageText(file, MessageId::WallOfFameEmpty);
+  const std::vector<FameEntry> best = BestWins();
+  if (!best.empty()) text += "\n\n" + MessageText(file, MessageId::WallOfFameBest);
+  for (std::size_t rank = 0; rank < best.size(); ++rank) {
+    text += "\n" + MessageText(file, MessageId::WallOfFameEntry,
+                               {std::to_string(rank + 1), best[rank].Name.toStdString(),
+                                MoneyText(best[rank].Score), best[rank].Date.toStdString()});
+  }
   PlainMessageBox box(QMessageBox::NoIcon,
                       QString::fromStdString(MessageText(file, MessageId::WallOfFameTitle)),
                       QString::fromStdString(text), QMessageBox::Ok, this);

@@ -1,4 +1,5 @@
 #include <QChart>
+#include <QDate>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include "ui/NewGameDialog.h"
 #include "ui/Settings.h"
 #include "ui/StatisticsWindow.h"
+#include "ui/WallOfFame.h"
 #include "ui/WonDialog.h"
 #include "ui/WorthHistory.h"
 
@@ -63,7 +65,9 @@ class DialogsTest : public QObject {
   void newGameLength();
   void newGameLengthInEveryLanguage();
 
-  void wonDialogAddsScoreAndStaysOpen();
+  void wonDialogAddsTheWinOnceAndStaysOpen();
+  void wonDialogButtonsFollowTheLanguage();
+  void wallOfFameKeepsTheTenBestWins();
   void wonDialogAfterTheLastRoundSaysWhyAndKeepsOffTheWall();
   void casinoCheersOncePerShowing();
   void aboutCreditsScrollAndStartAgain();
@@ -413,7 +417,8 @@ void DialogsTest::newGameCaptions() {
   }
 }
 
-void DialogsTest::wonDialogAddsScoreAndStaysOpen() {
+void DialogsTest::wonDialogAddsTheWinOnceAndStaysOpen() {
+  QSettings().remove(kWallOfFameKey);
   WonDialog dialog(nullptr, *art_);
   dialog.setWindowTitle(QStringLiteral("Mac Poor has won the game!"));
   dialog.Score = 2400000;
@@ -428,18 +433,60 @@ void DialogsTest::wonDialogAddsScoreAndStaysOpen() {
   QCOMPARE(dialog.ConfirmationLabel()->text(),
            QStringLiteral("Your score of $ 2.400.000,00 is now on the wall of fame."));
   QVERIFY(dialog.isVisible());
-  QVERIFY(dialog.AddToWallOfFameButton()->isEnabled());
+  // A second click would enter the same win again.
+  QVERIFY(!dialog.AddToWallOfFameButton()->isEnabled());
+  QTest::mouseClick(dialog.AddToWallOfFameButton(), Qt::LeftButton);
+  const QString today = QDate::currentDate().toString(Qt::ISODate);
+  QCOMPARE(BestWins(), (std::vector<FameEntry>{{QStringLiteral("Mac Poor"), 2400000, today}}));
   // The store lives in the test's own folder, not in the user's settings.
   QVERIFY(!QDir(settingsDir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
-
-  dialog.Score = -5;
-  QTest::mouseClick(dialog.AddToWallOfFameButton(), Qt::LeftButton);
-  QCOMPARE(ReadSetting(kWallOfFameKey, QStringLiteral("1")), QStringLiteral("-5"));
 
   QVERIFY(dialog.OkButton()->isDefault());
   QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
   QVERIFY(!dialog.isVisible());
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+  // A win with less cash than it started with is a win all the same.
+  WonDialog next(nullptr, *art_);
+  next.Score = -5;
+  next.SetWinner("Ann");
+  next.show();
+  QTest::mouseClick(next.AddToWallOfFameButton(), Qt::LeftButton);
+  QCOMPARE(ReadSetting(kWallOfFameKey, QStringLiteral("1")), QStringLiteral("-5"));
+  QCOMPARE(BestWins().size(), std::size_t{2});
+  QCOMPARE(BestWins()[1], (FameEntry{QStringLiteral("Ann"), -5, today}));
+}
+
+void DialogsTest::wonDialogButtonsFollowTheLanguage() {
+  const IniFile danish(kAppDir.toStdString() + "Lang/da.lang");
+  WonDialog dialog(nullptr, *art_, &danish);
+  QCOMPARE(dialog.AddToWallOfFameButton()->text(), QStringLiteral("Skriv på æreslisten"));
+  QCOMPARE(dialog.OkButton()->text(), QStringLiteral("OK"));
+  // The longer Danish caption still fits its button.
+  const QPushButton& add = *dialog.AddToWallOfFameButton();
+  QVERIFY(QFontMetrics(add.font()).horizontalAdvance(add.text()) + 8 <= add.width());
+}
+
+// Value "1" is the last score entered, as it always was; the ten best wins keep their own
+// values: a higher score goes before, an equal one after, and the eleventh drops off.
+void DialogsTest::wallOfFameKeepsTheTenBestWins() {
+  QSettings().remove(kWallOfFameKey);
+  for (int i = 1; i <= 10; ++i) {
+    AddToWallOfFame({QStringLiteral("P%1").arg(i), i * 100, QStringLiteral("2026-01-01")});
+  }
+  const struct {
+    const char* name;
+    std::int32_t score;
+  } added[] = {{"Tie", 500}, {"Low", 50}, {"Top", 5000}};
+  for (const auto& win : added) {
+    AddToWallOfFame({QString::fromUtf8(win.name), win.score, QStringLiteral("2026-02-02")});
+    QCOMPARE(ReadSetting(kWallOfFameKey, QStringLiteral("1")), QString::number(win.score));
+  }
+  QStringList names;
+  for (const FameEntry& e : BestWins()) names << e.Name;
+  QCOMPARE(names, (QStringList{"Top", "P10", "P9", "P8", "P7", "P6", "P5", "Tie", "P4", "P3"}));
+  QCOMPARE(BestWins().front(),
+           (FameEntry{QStringLiteral("Top"), 5000, QStringLiteral("2026-02-02")}));
 }
 
 void DialogsTest::wonDialogAfterTheLastRoundSaysWhyAndKeepsOffTheWall() {

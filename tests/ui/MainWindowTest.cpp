@@ -53,6 +53,7 @@
 #include "ui/Settings.h"
 #include "ui/StatisticsWindow.h"
 #include "ui/StatusPanel.h"
+#include "ui/WallOfFame.h"
 #include "ui/WonDialog.h"
 
 using namespace quillbury;
@@ -687,6 +688,7 @@ class MainWindowTest : public QObject {
   }
 
   void wallOfFameShowsTheStoredScore() {
+    QSettings().remove(kWallOfFameKey);
     ModalDriver driver;
     auto w = MakeWindow();
     w->StartupTimer()->stop();
@@ -696,6 +698,14 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(driver.messages.size(), std::size_t{2});
     QVERIFY(driver.messages[0].contains(QStringLiteral("Nobody")));
     QCOMPARE(driver.messages[1], QStringLiteral("Last score entered: $ 2.400.000,00"));
+    AddToWallOfFame({QStringLiteral("Bob"), 1000000, QStringLiteral("2026-12-02")});
+    AddToWallOfFame({QStringLiteral("Ann"), 3000000, QStringLiteral("2026-12-01")});
+    w->ShowWallOfFame();
+    QTRY_COMPARE(driver.messages.size(), std::size_t{3});
+    QCOMPARE(driver.messages[2], QStringLiteral("Last score entered: $ 3.000.000,00\n\n"
+                                                "The ten best wins:\n"
+                                                "1. Ann: $ 3.000.000,00, 2026-12-01\n"
+                                                "2. Bob: $ 1.000.000,00, 2026-12-02"));
   }
 
   void brokenFileOnTheCommandLineIsReportedAndANewGameOffered() {
@@ -1494,9 +1504,9 @@ class MainWindowTest : public QObject {
       dialog->HostButton()->click();
     });
     QVERIFY(host->HostNetworkGame(port));
-    auto joined = JoinedWindow(driver, net::InviteText({QStringLiteral("127.0.0.1"),
-                                                        host->Host()->Port(),
-                                                        host->Host()->InviteCode()}));
+    auto joined =
+        JoinedWindow(driver, net::InviteText({QStringLiteral("127.0.0.1"), host->Host()->Port(),
+                                              host->Host()->InviteCode()}));
     QTRY_COMPARE(joined->Panel(1).NameLabel()->text(), QStringLiteral("Bob"));
 
     // What a screen shows: the panels, the board and its log since the join, without times.
