@@ -28,6 +28,7 @@
 #include "ui/Settings.h"
 #include "ui/StatisticsWindow.h"
 #include "ui/WallOfFame.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WonDialog.h"
 #include "ui/WorthHistory.h"
 
@@ -68,6 +69,8 @@ class DialogsTest : public QObject {
   void wonDialogAddsTheWinOnceAndStaysOpen();
   void wonDialogButtonsFollowTheLanguage();
   void wallOfFameKeepsTheTenBestWins();
+  void windowsGoBesideTheBoard_data();
+  void windowsGoBesideTheBoard();
   void wonDialogAfterTheLastRoundSaysWhyAndKeepsOffTheWall();
   void casinoCheersOncePerShowing();
   void aboutCreditsScrollAndStartAgain();
@@ -507,6 +510,46 @@ void DialogsTest::wonDialogAfterTheLastRoundSaysWhyAndKeepsOffTheWall() {
   QVERIFY(winner.heightForWidth(winner.width()) <= winner.height());
   QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
   QVERIFY(!dialog.isVisible());
+}
+
+void DialogsTest::windowsGoBesideTheBoard_data() {
+  QTest::addColumn<QRect>("area");
+  QTest::addColumn<QRect>("main");
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<QSize>("smallest");
+  QTest::addColumn<int>("down");
+  QTest::addColumn<QRect>("placed");
+  const QSize chart(560, 380), chartLeast(400, 180), help(620, 640), helpLeast(220, 300);
+  const QRect wide(0, 0, 2000, 1000), wideMain(100, 100, 800, 600);
+  QTest::newRow("room on the right")
+      << wide << wideMain << chart << chartLeast << 40 << QRect(908, 140, 560, 380);
+  QTest::newRow("moved up to stay on screen")
+      << wide << wideMain << chart << chartLeast << 600 << QRect(908, 620, 560, 380);
+  QTest::newRow("room only on the left") << QRect(0, 0, 1000, 1000) << QRect(600, 100, 390, 600)
+                                         << chart << chartLeast << 40 << QRect(32, 140, 560, 380);
+  // 1280x1024 with the board in the middle: 237 pixels on the right, 209 below.
+  const QRect screen(0, 0, 1280, 1024), centred(243, 215, 792, 592);
+  QTest::newRow("a shorter chart below")
+      << screen << centred << chart << chartLeast << 40 << QRect(243, 815, 560, 209);
+  QTest::newRow("a narrower help on the right")
+      << screen << centred << help << helpLeast << 0 << QRect(1043, 215, 237, 640);
+  QTest::newRow("never shrunk: over the panels")
+      << screen << centred << QSize(380, 592) << QSize() << 0 << QRect(900, 215, 380, 592);
+  QTest::newRow("1024x768 has no room: over the panels")
+      << QRect(0, 0, 1024, 768) << QRect(116, 88, 792, 592) << chart << chartLeast << 40
+      << QRect(464, 128, 560, 380);
+  QTest::newRow("larger than the screen") << QRect(0, 0, 640, 480) << QRect(0, 0, 630, 470) << help
+                                          << helpLeast << 0 << QRect(20, 0, 620, 480);
+}
+
+void DialogsTest::windowsGoBesideTheBoard() {
+  QFETCH(QRect, area);
+  QFETCH(QRect, main);
+  QFETCH(QSize, size);
+  QFETCH(QSize, smallest);
+  QFETCH(int, down);
+  QFETCH(QRect, placed);
+  QCOMPARE(PlacedBeside(area, main, size, smallest, down), placed);
 }
 
 void DialogsTest::casinoCheersOncePerShowing() {
