@@ -1,4 +1,5 @@
 #include "core/GameRules.h"
+#include "localisation/Messages.h"
 
 namespace quillbury {
 namespace {
@@ -43,10 +44,13 @@ void GameRules::TakeLoan() {
   if (TurnGone(hold) || !amount.IsNumber() || amount.Value < 1) return;
   Player* player = PlayerAt(cur);
   if (player == nullptr) return;
-  const std::int64_t newLoan = std::int64_t{player->Loan} + amount.Value;
-  const std::int64_t newMoney = std::int64_t{player->Money} + amount.Value;
-  if (newLoan > MaxLoan(state_, cur) || !FitsInt32(newMoney)) {
-    dialogs_.ShowMessage("You can't loan that much money!");
+  if (amount.Value > LoanRoom(state_, cur)) {
+    // The old sentence stays first; the limit follows on a line of its own.
+    Say([&] {
+      return "You can't loan that much money!\n" + MessageText(settings_.LanguageFile,
+                                                               MessageId::LoanLimit,
+                                                               {MoneyText(LoanRoom(state_, cur))});
+    });
     return;
   }
   GameEvent event = EventFor(EventType::LoanTaken, cur);

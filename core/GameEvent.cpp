@@ -54,6 +54,8 @@ const char* EventName(EventType type) {
       return "out";
     case EventType::TurnPassed:
       return "turn";
+    case EventType::TurnMissed:
+      return "missed-turn";
     case EventType::GameWon:
       return "won";
     case EventType::NobodyWon:

@@ -35,6 +35,7 @@ enum class EventType {
   BoughtFromPlayer,  // Player bought Ground from Other: paid Amount, Other received Received
   PlayerOut,         // worth below zero with nothing left to sell
   TurnPassed,        // Player's turn begins; Extra for a double six's extra turn
+  TurnMissed,        // Player is passed over in jail; Sentence turns still to miss after it
   GameWon,           // Player won with Amount cash; Rounds when the game's length ended it
   NobodyWon,         // every player went broke at once, or Rounds ended in a tie
 };

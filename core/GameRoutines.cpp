@@ -1,5 +1,6 @@
 #include "core/GameRoutines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillbury {
@@ -84,6 +85,14 @@ std::int32_t MaxLoan(const GameState& game, std::int32_t player) {
   if (player < 0 || static_cast<std::size_t>(player) >= game.Players.size()) return 0;
   const Player& p = game.Players[static_cast<std::size_t>(player)];
   return MaxLoanOf(p.Money, LotsValue(game, player), p.Loan);
+}
+
+std::int32_t LoanRoom(const GameState& game, std::int32_t player) {
+  if (player < 0 || static_cast<std::size_t>(player) >= game.Players.size()) return 0;
+  const Player& p = game.Players[static_cast<std::size_t>(player)];
+  const std::int64_t room =
+      std::min(std::int64_t{MaxLoan(game, player)} - p.Loan, std::int64_t{kInt32Max} - p.Money);
+  return static_cast<std::int32_t>(std::max<std::int64_t>(room, 0));
 }
 
 std::int32_t MaxLoanOf(std::int32_t cash, std::int32_t lotsValue, std::int32_t debt) {

@@ -40,6 +40,9 @@ std::int32_t BuildingsValue(const GameState& game, std::int32_t player);
 std::int32_t MaxLoan(const GameState& game, std::int32_t player);
 // The same limit for a player with this cash, lots and loan.
 std::int32_t MaxLoanOf(std::int32_t money, std::int32_t lots, std::int32_t loan);
+// The largest amount the Loan action lends the player now (MaxLoan less the loan, as far as
+// the cash stays in 32 bits); 0 when it lends nothing.
+std::int32_t LoanRoom(const GameState& game, std::int32_t player);
 // One turn off a jail sentence; never below 0.
 void JailCountdown(GameState& game, std::int32_t player);
 // The next seat after current, wrapping to 0.

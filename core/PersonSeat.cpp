@@ -39,12 +39,17 @@ bool PersonSeat::WantsToBribe(const GameState& /*game*/, int /*player*/) {
   return dialogs_.AskYesNo("Welcome to Quillbury Courthouse. Do you wish to try bribe the judge?");
 }
 
-NumberAnswer PersonSeat::ChooseNumber(NumberQuestion question, const GameState& /*game*/,
-                                      int /*player*/, std::optional<std::int32_t> suggested) {
+NumberAnswer PersonSeat::ChooseNumber(NumberQuestion question, const GameState& game, int player,
+                                      std::optional<std::int32_t> suggested) {
   const PromptText text = PromptFor(question);
+  std::string prompt = text.Prompt;
+  if (question == NumberQuestion::LoanAmount) {
+    prompt += "\n" + MessageText(language_ != nullptr ? *language_ : nullptr, MessageId::LoanLimit,
+                                 {MoneyText(LoanRoom(game, player))});
+  }
   std::string typed = suggested ? IntText(*suggested) : std::string();
   // Cancel ends the action; it never confirms a pre-filled default.
-  if (!dialogs_.InputBox(text.Caption, text.Prompt, typed) || typed.empty()) {
+  if (!dialogs_.InputBox(text.Caption, prompt, typed) || typed.empty()) {
     return NumberAnswer::Nothing();
   }
   const auto number = ParseWholeNumber(typed);

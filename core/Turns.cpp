@@ -145,6 +145,12 @@ void GameRules::ChooseNextPlayer() {
       }
       return;
     }
+    if (next != nullptr && next->Playing && Wanted(EventType::TurnMissed)) {
+      GameEvent missed = EventFor(EventType::TurnMissed, state_.CurrentPlayer);
+      // The countdown of the next pass takes this turn off.
+      missed.Sentence = next->Jail - 1;
+      Emit(missed);
+    }
     bool anyPlaying = false;
     for (const Player& p : state_.Players) anyPlaying = anyPlaying || p.Playing;
     // Nobody left to take the turn: the end test of the next refresh closes the game.

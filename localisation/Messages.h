@@ -153,6 +153,13 @@ enum class MessageId {
   NetWaitingToJoin,
   NetHostCurrent,
   NetOtherVersion,
+  // the game's own boxes and the log
+  LogTurnMissed,
+  LoanLimit,
+  WallOfFameBest,
+  WallOfFameEntry,
+  WonAddButton,
+  WonOkButton,
 };
 
 struct MessageEntry {

@@ -277,6 +277,9 @@ std::string EventJson(const GameEvent& e, int game) {
     case EventType::TurnPassed:
       flag("extra", e.Extra);
       break;
+    case EventType::TurnMissed:
+      field("turns_left", e.Sentence);
+      break;
     case EventType::GameWon:
       field("score", e.Amount);
       if (e.Rounds > 0) field("rounds", e.Rounds);

@@ -118,6 +118,9 @@ LogEntry LogEntryFor(const GameEvent& e, const GameState& game, const IniFile* f
     case EventType::TurnPassed:
       entry.Text = say(e.Extra ? MessageId::LogExtraTurn : MessageId::LogTurn);
       break;
+    case EventType::TurnMissed:
+      entry.Text = say(MessageId::LogTurnMissed, {std::to_string(std::max(e.Sentence, 0))});
+      break;
     case EventType::GameWon:
       // After the last round the total decided, so the log gives it; otherwise the cash.
       entry.Text = e.Rounds > 0

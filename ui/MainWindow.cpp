@@ -44,7 +44,9 @@
 #include "ui/SoundPlayer.h"
 #include "ui/StatisticsWindow.h"
 #include "ui/StatusPanel.h"
+#include "ui/WallOfFame.h"
 #include "ui/WindowFont.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WonDialog.h"
 
 namespace quillbury::ui {
@@ -716,7 +718,11 @@ void MainWindow::OpenRecentFile(const QString& path) {
 }
 
 void MainWindow::ShowRules() {
-  if (rules_ == nullptr) rules_ = new RulesWindow(this, appDir_);
+  if (rules_ == nullptr) {
+    rules_ = new RulesWindow(this, appDir_);
+    // A narrow column of text beside the board beats a page over it.
+    PlaceBeside(rules_, 0, QSize(220, 300));
+  }
   const bool danish =
       languageFile_ && QFileInfo(QString::fromStdString(languageFile_->Path())).fileName() ==
                            QStringLiteral("da.lang");
@@ -744,23 +750,24 @@ void MainWindow::ShowGameLog() {
   log_->raise();
 }
 
-void MainWindow::PlaceBeside(QWidget* window, int down) {
-  // Beside the board where the screen has room, so it does not cover the game; else as far
-  // right as the screen allows.
-  QPoint at = frameGeometry().topRight() + QPoint(8, down);
-  if (const QScreen* s = screen()) {
-    const QRect area = s->availableGeometry();
-    at.setX(std::max(area.left(), std::min(at.x(), area.right() - window->width())));
-    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() - window->height())));
-  }
-  window->move(at);
+void MainWindow::PlaceBeside(QWidget* window, int down, QSize smallest) {
+  const QScreen* s = screen();
+  if (s == nullptr) return;
+  const QRect main = frameGeometry();
+  // The window manager will frame the new window as it framed this one.
+  const QSize frame = main.size() - geometry().size();
+  const QRect placed = PlacedBeside(s->availableGeometry(), main, window->size() + frame,
+                                    smallest.isValid() ? smallest + frame : QSize(), down);
+  window->resize(placed.size() - frame);
+  window->move(placed.topLeft());
 }
 
 void MainWindow::ShowStatistics() {
   if (stats_ == nullptr) {
     stats_ = new StatisticsWindow(this);
     ApplyLanguage();
-    PlaceBeside(stats_, 40);
+    // A shorter chart below the board beats one over it.
+    PlaceBeside(stats_, 40, QSize(400, 180));
   }
   stats_->Show(history_);
   stats_->show();
@@ -787,10 +794,17 @@ void MainWindow::ShowWallOfFame() {
   bool ok = false;
   const qlonglong value = score.toLongLong(&ok);
   const IniFile* file = languageFile_.get();
-  // The wall keeps one entry, the last one added, and says so.
-  const std::string text =
+  // The last score entered, as the wall has always shown it, then the best wins.
+  std::string text =
       ok ? MessageText(file, MessageId::WallOfFameLastScore, {MoneyText(Saturate(value))})
          : MessageText(file, MessageId::WallOfFameEmpty);
+  const std::vector<FameEntry> best = BestWins();
+  if (!best.empty()) text += "\n\n" + MessageText(file, MessageId::WallOfFameBest);
+  for (std::size_t rank = 0; rank < best.size(); ++rank) {
+    text += "\n" + MessageText(file, MessageId::WallOfFameEntry,
+                               {std::to_string(rank + 1), best[rank].Name.toStdString(),
+                                MoneyText(best[rank].Score), best[rank].Date.toStdString()});
+  }
   PlainMessageBox box(QMessageBox::NoIcon,
                       QString::fromStdString(MessageText(file, MessageId::WallOfFameTitle)),
                       QString::fromStdString(text), QMessageBox::Ok, this);

@@ -288,7 +288,8 @@ class MainWindow : public QWidget,
   bool DatabaseUnfit();
   // True, after telling the player, when there is no game to save.
   bool NothingToSave();
-  void PlaceBeside(QWidget* window, int down);
+  // Places window beside this one (see PlacedBeside), shrunk no further than smallest.
+  void PlaceBeside(QWidget* window, int down, QSize smallest = QSize());
   QString Say(MessageId id, std::initializer_list<std::string_view> args = {}) const;
   void ShowOwnerColours(const GameState& game);
   QString FromGame(const std::string& text) const;

@@ -1,5 +1,6 @@
 #include "ui/WonDialog.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QPushButton>
 
@@ -7,7 +8,7 @@
 #include "localisation/Messages.h"
 #include "ui/Artwork.h"
 #include "ui/PlainText.h"
-#include "ui/Settings.h"
+#include "ui/WallOfFame.h"
 #include "ui/WindowFont.h"
 
 namespace quillbury::ui {
@@ -27,13 +28,15 @@ WonDialog::WonDialog(QWidget* owner, Artwork& art, const IniFile* language)
   picture_->setGeometry(64, 52, 187, 240);
   picture_->setPixmap(art.Picture(QStringLiteral("trophy"), QSize(187, 240)));
 
-  add_ = new QPushButton(QStringLiteral("Add to highscore"), this);
+  add_ = new QPushButton(
+      MenuText(QString::fromStdString(MessageText(language_, MessageId::WonAddButton))), this);
   add_->setGeometry(40, 304, 113, 41);
   // Enter must mean OK even after the score was added.
   add_->setAutoDefault(false);
   connect(add_, &QPushButton::clicked, this, &WonDialog::Roll);
 
-  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_ = new QPushButton(
+      MenuText(QString::fromStdString(MessageText(language_, MessageId::WonOkButton))), this);
   ok_->setGeometry(168, 304, 105, 41);
   ok_->setDefault(true);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
@@ -45,6 +48,7 @@ WonDialog::WonDialog(QWidget* owner, Artwork& art, const IniFile* language)
 }
 
 void WonDialog::SetWinner(const std::string& name) {
+  name_ = name;
   winner_->setText(
       QString::fromStdString(MessageText(language_, MessageId::WonText, {name, MoneyText(Score)})));
   winner_->setAccessibleName(winner_->text());
@@ -66,9 +70,11 @@ void WonDialog::SetWinnerAfterRounds(const std::string& name, std::int32_t round
 }
 
 void WonDialog::Roll() {
-  // One entry only: every addition replaces the last. A store that cannot be written is not
-  // the winner's problem, so nothing more is said.
-  WriteSetting(kWallOfFameKey, QStringLiteral("1"), QString::number(Score));
+  // A second click would enter the same win twice. A store that cannot be written is not the
+  // winner's problem, so nothing more is said.
+  add_->setEnabled(false);
+  AddToWallOfFame(
+      {QString::fromStdString(name_), Score, QDate::currentDate().toString(Qt::ISODate)});
   confirmation_->setText(QString::fromStdString(
       MessageText(language_, MessageId::HighscoreAdded, {MoneyText(Score)})));
 }

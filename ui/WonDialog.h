@@ -17,8 +17,8 @@ class Artwork;
 
 // The dialog for the winner of a three-player game, or of any game after its last round. The
 // caller sets the window title, Score (the winner's cash) and the winner before showing it.
-// "Add to highscore" puts Score on the wall of fame, says so, and leaves the dialog open; OK
-// closes it. A win after the last round does not enter the wall of fame.
+// "Add to highscore" puts Score and the winner on the wall of fame once, says so, and leaves the
+// dialog open; OK closes it. A win after the last round does not enter the wall of fame.
 class WonDialog : public QDialog {
   Q_OBJECT
 
@@ -45,6 +45,7 @@ class WonDialog : public QDialog {
 
  private:
   const IniFile* language_;
+  std::string name_;
   QLabel* winner_ = nullptr;
   QLabel* picture_ = nullptr;
   QPushButton* add_ = nullptr;

@@ -28,14 +28,15 @@ TEST_F(FinanceActionsTest, LoanIsGrantedUpToTheLimitIncludingTheCurrentLoan) {
     std::int32_t money, loan, ownedPrice;
     std::vector<const char*> typed;  // the same amount in every form a player may type
     std::int32_t granted;            // 0: refused
+    const char* limit;               // the largest loan, as the prompt and a refusal give it
   };
   // The limit is 0.8 x (cash + lots - loan) less the loan: 0.8 x 12,346 = 9,876.8, and
   // 0.8 x (1,000,000 + 1,000,000 - 500,000) - 500,000 = 700,000.
   const Case cases[] = {
-      {12346, 0, 0, {"9876"}, 9876},
-      {12346, 0, 0, {"9877"}, 0},
-      {1000000, 500000, 1000000, {"700000", "700.000", "700.000,00"}, 700000},
-      {1000000, 500000, 1000000, {"700001", "700.001", "700.001,00"}, 0},
+      {12346, 0, 0, {"9876"}, 9876, "9.876,00"},
+      {12346, 0, 0, {"9877"}, 0, "9.876,00"},
+      {1000000, 500000, 1000000, {"700000", "700.000", "700.000,00"}, 700000, "700.000,00"},
+      {1000000, 500000, 1000000, {"700001", "700.001", "700.001,00"}, 0, "700.000,00"},
   };
   for (const Case& c : cases) {
     for (const char* typed : c.typed) {
@@ -52,15 +53,32 @@ TEST_F(FinanceActionsTest, LoanIsGrantedUpToTheLimitIncludingTheCurrentLoan) {
       rules.TakeLoan();
       EXPECT_EQ(PlayerAt(0).Loan, c.loan + c.granted);
       EXPECT_EQ(PlayerAt(0).Money, c.money + c.granted);
+      const std::string limit = "The most you can borrow now is $ " + std::string(c.limit) + ".";
+      EXPECT_EQ(dialogs.prompts.back().Text, "Type the amount you wish to loan\n" + limit);
       if (c.granted > 0) {
         EXPECT_TRUE(dialogs.messages.empty());
       } else {
         ASSERT_EQ(dialogs.messages.size(), 1u);
-        EXPECT_EQ(dialogs.messages[0], "You can't loan that much money!");
+        EXPECT_EQ(dialogs.messages[0], "You can't loan that much money!\n" + limit);
       }
     }
   }
-  EXPECT_EQ(dialogs.prompts.back().Text, "Type the amount you wish to loan");
+}
+
+// A player whose loan already passes the limit, or whose cash is at the 32-bit limit, is told
+// that he can borrow nothing, not a negative amount.
+TEST_F(FinanceActionsTest, NoRoomForALoanIsToldAsNothing) {
+  for (const auto& [money, loan] : {std::pair{1000, 1000000}, std::pair{2147483647, 0}}) {
+    PlayerAt(0).Money = money;
+    PlayerAt(0).Loan = loan;
+    dialogs.messages.clear();
+    Answer({"1"});
+    rules.TakeLoan();
+    EXPECT_EQ(PlayerAt(0).Loan, loan);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0],
+              "You can't loan that much money!\nThe most you can borrow now is $ 0,00.");
+  }
 }
 
 // Text that is not a whole number, amounts below 1, an empty answer and Cancel change nothing
@@ -333,7 +351,11 @@ TEST_F(FinanceActionsTest, EachActionAsksWithItsOwnCaptionAndPrompt) {
     std::vector<Prompt> asked;
     std::vector<std::string> typed;
   } cases[] = {
-      {&GameRules::TakeLoan, {{"Loan money", "Type the amount you wish to loan", ""}}, {"x"}},
+      // 0.8 x (5,000,000 + 100,000 - 1) = 4,079,999.2, less the loan of 1.
+      {&GameRules::TakeLoan,
+       {{"Loan money",
+         "Type the amount you wish to loan\nThe most you can borrow now is $ 4.079.998,00.", ""}},
+       {"x"}},
       {&GameRules::RepayLoan,
        {{"Pay back loan money", "Type the amount you wish to pay back", "1"}},
        {"x"}},

@@ -81,23 +81,38 @@ TEST_P(ReentryTest, ActionsReadTheGameOnlyAfterThePromptCloses) {
 }
 
 TEST_P(ReentryTest, AMoveWhoseGameEndedDuringItsMessageDoesNotTouchTheNewGame) {
-  StartGame(2, false);
-  for (auto& g : game.Grounds) g.Owner = -1;
-  GroundAt(4).Owner = 1;  // square 8: player 0 will owe rent
-  PlayerAt(0).CurrentPosition = 1;
-  PlayerAt(1).Name = "Bob";
-  random.Roll(3, 4);
-  rules.Roll();
-  PlayerAt(1).Loan = 100000000;  // broke during the walk: the next refresh ends the game
-  NestedEventLoop();
-  Walk();
-  ASSERT_GE(dialogs.messages.size(), 2u) << ::testing::PrintToString(dialogs.messages);
-  EXPECT_EQ(dialogs.messages[1], "Bob has lost the game! Mr. Gambler wins!");
-  EXPECT_EQ(dialogs.newGameCommands, 1);
-  EXPECT_EQ(PlayerAt(0).Money, 5000000) << "no rent charged in the new game";
-  EXPECT_EQ(PlayerAt(1).Money, 5000000);
-  EXPECT_EQ(game.CurrentPlayer, 0);
-  EXPECT_FALSE(rules.RollAllowed()) << "the ended game's move does not enable Roll";
+  struct Case {
+    const char* label;
+    int die1, die2;
+    std::deque<std::int32_t> effectDraws;
+  };
+  const Case cases[] = {
+      {"rent on square 8", 3, 4, {}},
+      {"lottery on square 4", 1, 2, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    StartGame(2, false);
+    for (auto& g : game.Grounds) g.Owner = -1;
+    GroundAt(4).Owner = 1;  // square 8: player 0 will owe rent
+    PlayerAt(0).CurrentPosition = 1;
+    PlayerAt(1).Name = "Bob";
+    random.Roll(c.die1, c.die2);
+    random.draws.insert(random.draws.end(), c.effectDraws.begin(), c.effectDraws.end());
+    rules.Roll();
+    PlayerAt(1).Loan = 100000000;  // broke during the walk: the next refresh ends the game
+    dialogs.messages.clear();
+    NestedEventLoop();
+    Walk();
+    dialogs.onModal = nullptr;
+    ASSERT_GE(dialogs.messages.size(), 2u) << ::testing::PrintToString(dialogs.messages);
+    EXPECT_EQ(dialogs.messages[1], "Bob has lost the game! Mr. Gambler wins!");
+    EXPECT_EQ(PlayerAt(0).Money, 5000000) << "nothing charged or paid in the new game";
+    EXPECT_EQ(PlayerAt(1).Money, 5000000);
+    EXPECT_EQ(game.CurrentPlayer, 0);
+    EXPECT_FALSE(rules.RollAllowed()) << "the ended game's move does not enable Roll";
+  }
+  EXPECT_EQ(dialogs.newGameCommands, 2);
 }
 
 // A computer who goes broke paying rent at the end of a double six is out: it never takes the

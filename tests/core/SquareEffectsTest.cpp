@@ -48,7 +48,13 @@ TEST_F(SquareEffectsTest, HumanWhoDeclinesBuysNothing) {
 
 TEST_F(SquareEffectsTest, ComputerBuysWithoutAskingWhenItCanAfford) {
   PlayerAt(0).CPU = true;
+  // The refresh runs inside the announcement: the purchase must already stand.
+  dialogs.onModal = [&] {
+    EXPECT_EQ(GroundAt(0).Owner, 0) << "announced before it was bought";
+    EXPECT_EQ(PlayerAt(0).Money, 5000000 - 100000);
+  };
   Land(2);
+  dialogs.onModal = nullptr;
   EXPECT_TRUE(dialogs.questions.empty());
   EXPECT_EQ(GroundAt(0).Owner, 0);
   EXPECT_EQ(dialogs.messages.back(), "Mr. Gambler has bought Company 1!");

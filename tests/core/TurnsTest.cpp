@@ -116,6 +116,12 @@ TEST_F(TurnsTest, JailedPlayersAreSkippedAndCountedDown) {
     EXPECT_EQ(game.CurrentPlayer, expected[step]) << "step " << step;
   }
   EXPECT_EQ(PlayerAt(1).Jail, 0);
+  // Each turn passed over is told, with the turns still to miss after it.
+  std::vector<std::pair<int, int>> missed;
+  for (const GameEvent& e : events.events) {
+    if (e.Type == EventType::TurnMissed) missed.emplace_back(e.Player, e.Sentence);
+  }
+  EXPECT_EQ(missed, (std::vector<std::pair<int, int>>{{1, 1}, {1, 0}}));
 }
 
 TEST_F(TurnsTest, PlayersOutOfTheGameAreNeverChosen) {

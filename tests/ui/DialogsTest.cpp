@@ -1,4 +1,5 @@
 #include <QChart>
+#include <QDate>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +27,8 @@
 #include "ui/NewGameDialog.h"
 #include "ui/Settings.h"
 #include "ui/StatisticsWindow.h"
+#include "ui/WallOfFame.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WonDialog.h"
 #include "ui/WorthHistory.h"
 
@@ -63,7 +66,11 @@ class DialogsTest : public QObject {
   void newGameLength();
   void newGameLengthInEveryLanguage();
 
-  void wonDialogAddsScoreAndStaysOpen();
+  void wonDialogAddsTheWinOnceAndStaysOpen();
+  void wonDialogButtonsFollowTheLanguage();
+  void wallOfFameKeepsTheTenBestWins();
+  void windowsGoBesideTheBoard_data();
+  void windowsGoBesideTheBoard();
   void wonDialogAfterTheLastRoundSaysWhyAndKeepsOffTheWall();
   void casinoCheersOncePerShowing();
   void aboutCreditsScrollAndStartAgain();
@@ -413,7 +420,8 @@ void DialogsTest::newGameCaptions() {
   }
 }
 
-void DialogsTest::wonDialogAddsScoreAndStaysOpen() {
+void DialogsTest::wonDialogAddsTheWinOnceAndStaysOpen() {
+  QSettings().remove(kWallOfFameKey);
   WonDialog dialog(nullptr, *art_);
   dialog.setWindowTitle(QStringLiteral("Mac Poor has won the game!"));
   dialog.Score = 2400000;
@@ -428,18 +436,60 @@ void DialogsTest::wonDialogAddsScoreAndStaysOpen() {
   QCOMPARE(dialog.ConfirmationLabel()->text(),
            QStringLiteral("Your score of $ 2.400.000,00 is now on the wall of fame."));
   QVERIFY(dialog.isVisible());
-  QVERIFY(dialog.AddToWallOfFameButton()->isEnabled());
+  // A second click would enter the same win again.
+  QVERIFY(!dialog.AddToWallOfFameButton()->isEnabled());
+  QTest::mouseClick(dialog.AddToWallOfFameButton(), Qt::LeftButton);
+  const QString today = QDate::currentDate().toString(Qt::ISODate);
+  QCOMPARE(BestWins(), (std::vector<FameEntry>{{QStringLiteral("Mac Poor"), 2400000, today}}));
   // The store lives in the test's own folder, not in the user's settings.
   QVERIFY(!QDir(settingsDir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
-
-  dialog.Score = -5;
-  QTest::mouseClick(dialog.AddToWallOfFameButton(), Qt::LeftButton);
-  QCOMPARE(ReadSetting(kWallOfFameKey, QStringLiteral("1")), QStringLiteral("-5"));
 
   QVERIFY(dialog.OkButton()->isDefault());
   QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
   QVERIFY(!dialog.isVisible());
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+  // A win with less cash than it started with is a win all the same.
+  WonDialog next(nullptr, *art_);
+  next.Score = -5;
+  next.SetWinner("Ann");
+  next.show();
+  QTest::mouseClick(next.AddToWallOfFameButton(), Qt::LeftButton);
+  QCOMPARE(ReadSetting(kWallOfFameKey, QStringLiteral("1")), QStringLiteral("-5"));
+  QCOMPARE(BestWins().size(), std::size_t{2});
+  QCOMPARE(BestWins()[1], (FameEntry{QStringLiteral("Ann"), -5, today}));
+}
+
+void DialogsTest::wonDialogButtonsFollowTheLanguage() {
+  const IniFile danish(kAppDir.toStdString() + "Lang/da.lang");
+  WonDialog dialog(nullptr, *art_, &danish);
+  QCOMPARE(dialog.AddToWallOfFameButton()->text(), QStringLiteral("Skriv på æreslisten"));
+  QCOMPARE(dialog.OkButton()->text(), QStringLiteral("OK"));
+  // The longer Danish caption still fits its button.
+  const QPushButton& add = *dialog.AddToWallOfFameButton();
+  QVERIFY(QFontMetrics(add.font()).horizontalAdvance(add.text()) + 8 <= add.width());
+}
+
+// Value "1" is the last score entered, as it always was; the ten best wins keep their own
+// values: a higher score goes before, an equal one after, and the eleventh drops off.
+void DialogsTest::wallOfFameKeepsTheTenBestWins() {
+  QSettings().remove(kWallOfFameKey);
+  for (int i = 1; i <= 10; ++i) {
+    AddToWallOfFame({QStringLiteral("P%1").arg(i), i * 100, QStringLiteral("2026-01-01")});
+  }
+  const struct {
+    const char* name;
+    std::int32_t score;
+  } added[] = {{"Tie", 500}, {"Low", 50}, {"Top", 5000}};
+  for (const auto& win : added) {
+    AddToWallOfFame({QString::fromUtf8(win.name), win.score, QStringLiteral("2026-02-02")});
+    QCOMPARE(ReadSetting(kWallOfFameKey, QStringLiteral("1")), QString::number(win.score));
+  }
+  QStringList names;
+  for (const FameEntry& e : BestWins()) names << e.Name;
+  QCOMPARE(names, (QStringList{"Top", "P10", "P9", "P8", "P7", "P6", "P5", "Tie", "P4", "P3"}));
+  QCOMPARE(BestWins().front(),
+           (FameEntry{QStringLiteral("Top"), 5000, QStringLiteral("2026-02-02")}));
 }
 
 void DialogsTest::wonDialogAfterTheLastRoundSaysWhyAndKeepsOffTheWall() {
@@ -460,6 +510,46 @@ void DialogsTest::wonDialogAfterTheLastRoundSaysWhyAndKeepsOffTheWall() {
   QVERIFY(winner.heightForWidth(winner.width()) <= winner.height());
   QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
   QVERIFY(!dialog.isVisible());
+}
+
+void DialogsTest::windowsGoBesideTheBoard_data() {
+  QTest::addColumn<QRect>("area");
+  QTest::addColumn<QRect>("main");
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<QSize>("smallest");
+  QTest::addColumn<int>("down");
+  QTest::addColumn<QRect>("placed");
+  const QSize chart(560, 380), chartLeast(400, 180), help(620, 640), helpLeast(220, 300);
+  const QRect wide(0, 0, 2000, 1000), wideMain(100, 100, 800, 600);
+  QTest::newRow("room on the right")
+      << wide << wideMain << chart << chartLeast << 40 << QRect(908, 140, 560, 380);
+  QTest::newRow("moved up to stay on screen")
+      << wide << wideMain << chart << chartLeast << 600 << QRect(908, 620, 560, 380);
+  QTest::newRow("room only on the left") << QRect(0, 0, 1000, 1000) << QRect(600, 100, 390, 600)
+                                         << chart << chartLeast << 40 << QRect(32, 140, 560, 380);
+  // 1280x1024 with the board in the middle: 237 pixels on the right, 209 below.
+  const QRect screen(0, 0, 1280, 1024), centred(243, 215, 792, 592);
+  QTest::newRow("a shorter chart below")
+      << screen << centred << chart << chartLeast << 40 << QRect(243, 815, 560, 209);
+  QTest::newRow("a narrower help on the right")
+      << screen << centred << help << helpLeast << 0 << QRect(1043, 215, 237, 640);
+  QTest::newRow("never shrunk: over the panels")
+      << screen << centred << QSize(380, 592) << QSize() << 0 << QRect(900, 215, 380, 592);
+  QTest::newRow("1024x768 has no room: over the panels")
+      << QRect(0, 0, 1024, 768) << QRect(116, 88, 792, 592) << chart << chartLeast << 40
+      << QRect(464, 128, 560, 380);
+  QTest::newRow("larger than the screen") << QRect(0, 0, 640, 480) << QRect(0, 0, 630, 470) << help
+                                          << helpLeast << 0 << QRect(20, 0, 620, 480);
+}
+
+void DialogsTest::windowsGoBesideTheBoard() {
+  QFETCH(QRect, area);
+  QFETCH(QRect, main);
+  QFETCH(QSize, size);
+  QFETCH(QSize, smallest);
+  QFETCH(int, down);
+  QFETCH(QRect, placed);
+  QCOMPARE(PlacedBeside(area, main, size, smallest, down), placed);
 }
 
 void DialogsTest::casinoCheersOncePerShowing() {

@@ -53,6 +53,7 @@
 #include "ui/Settings.h"
 #include "ui/StatisticsWindow.h"
 #include "ui/StatusPanel.h"
+#include "ui/WallOfFame.h"
 #include "ui/WonDialog.h"
 
 using namespace quillbury;
@@ -687,6 +688,7 @@ class MainWindowTest : public QObject {
   }
 
   void wallOfFameShowsTheStoredScore() {
+    QSettings().remove(kWallOfFameKey);
     ModalDriver driver;
     auto w = MakeWindow();
     w->StartupTimer()->stop();
@@ -696,6 +698,14 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(driver.messages.size(), std::size_t{2});
     QVERIFY(driver.messages[0].contains(QStringLiteral("Nobody")));
     QCOMPARE(driver.messages[1], QStringLiteral("Last score entered: $ 2.400.000,00"));
+    AddToWallOfFame({QStringLiteral("Bob"), 1000000, QStringLiteral("2026-12-02")});
+    AddToWallOfFame({QStringLiteral("Ann"), 3000000, QStringLiteral("2026-12-01")});
+    w->ShowWallOfFame();
+    QTRY_COMPARE(driver.messages.size(), std::size_t{3});
+    QCOMPARE(driver.messages[2], QStringLiteral("Last score entered: $ 3.000.000,00\n\n"
+                                                "The ten best wins:\n"
+                                                "1. Ann: $ 3.000.000,00, 2026-12-01\n"
+                                                "2. Bob: $ 1.000.000,00, 2026-12-02"));
   }
 
   void brokenFileOnTheCommandLineIsReportedAndANewGameOffered() {
@@ -1052,6 +1062,9 @@ class MainWindowTest : public QObject {
     row(
         "jail", EventType::Jailed, 0, [](E e) { e.Sentence = 3, e.Amount = 10000; },
         "Ann: goes to jail for 2 rounds and pays a fine of $ 10.000,00.");
+    row(
+        "turn missed in jail", EventType::TurnMissed, 1, [](E e) { e.Sentence = 2; },
+        "Bob: misses this turn in jail, 2 more to miss.");
     row(
         "pay rise", EventType::PayRise, 0, [](E e) { e.Salary = 330000; },
         "Ann: gets a pay rise: the salary is now $ 330.000,00.");
@@ -1491,9 +1504,9 @@ class MainWindowTest : public QObject {
       dialog->HostButton()->click();
     });
     QVERIFY(host->HostNetworkGame(port));
-    auto joined = JoinedWindow(driver, net::InviteText({QStringLiteral("127.0.0.1"),
-                                                        host->Host()->Port(),
-                                                        host->Host()->InviteCode()}));
+    auto joined =
+        JoinedWindow(driver, net::InviteText({QStringLiteral("127.0.0.1"), host->Host()->Port(),
+                                              host->Host()->InviteCode()}));
     QTRY_COMPARE(joined->Panel(1).NameLabel()->text(), QStringLiteral("Bob"));
 
     // What a screen shows: the panels, the board and its log since the join, without times.
@@ -1903,7 +1916,8 @@ class MainWindowTest : public QObject {
     QStringList asked;
     for (int i = 0; i < 6; ++i) {
       driver.Expect([&asked](QWidget* d) {
-        asked << static_cast<QInputDialog*>(d)->labelText();
+        // The first line names the question; Loan adds the largest loan below it.
+        asked << static_cast<QInputDialog*>(d)->labelText().section(QLatin1Char('\n'), 0, 0);
         static_cast<QDialog*>(d)->reject();
       });
       QApplication::setActiveWindow(w.get());
