@@ -158,7 +158,7 @@ QPixmap Artwork::Picture(const QString& name, QSize size) {
       QPainter painter(&pixmap);
       renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
-    WriteKept(cacheDir_, kept, header, pixmap.toImage());
+    if (keeping_) WriteKept(cacheDir_, kept, header, pixmap.toImage());
   } else {
     pixmap.fill(QColor(0x80, 0x80, 0x80));
   }

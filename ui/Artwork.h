@@ -20,12 +20,17 @@ class Artwork {
   QPixmap Picture(const QString& name, QSize size);
   qreal PixelRatio() const { return ratio_; }
   void SetPixelRatio(qreal ratio);
+  // Lets go of the pictures drawn so far; they are drawn again when asked for.
+  void ForgetDrawn() { cache_.clear(); }
+  // Whether pictures drawn from now on are kept between runs (they are unless told otherwise).
+  void SetKeeping(bool keep) { keeping_ = keep; }
 
  private:
   QString dir_;
   QString cacheDir_;
   QString dirTag_;  // names this copy's pictures folder in the cache
   qreal ratio_;
+  bool keeping_ = true;
   QHash<QString, QPixmap> cache_;
 };
 

@@ -17,44 +17,40 @@ namespace quillbury::ui {
 namespace {
 
 constexpr QSize kTokenSizes[kMaxPlayers] = {QSize(22, 20), QSize(20, 18), QSize(20, 20)};
+constexpr QSize kDieSize(31, 33);
+constexpr QSize kBackgroundSize(800, 620);
 
 // Where the first and the second die picture lie, in each of the two arrangements.
 constexpr QPoint kDiceAt[2][2] = {{{152, 496}, {112, 472}}, {{112, 496}, {152, 472}}};
 
 QPoint SquareAt(int n) { return SquareTopLeft(n) - BoardView::kOrigin; }
 
+QString SquarePictureName(int n) {
+  return QStringLiteral("square-%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
 }  // namespace
 
-BoardView::BoardView(Artwork& art, QWidget* parent) : QWidget(parent), art_(art) {
+BoardView::BoardView(Artwork& art, QWidget* parent, bool drawPictures)
+    : QWidget(parent), art_(art) {
   setObjectName(QStringLiteral("board"));
-  setGeometry(QRect(kOrigin, QSize(800, 620)));
+  move(kOrigin);
   background_ = NewLabel(this);
-  background_->setGeometry(0, 0, 800, 620);
-  background_->setPixmap(art_.Picture(QStringLiteral("board-background"), QSize(800, 620)));
 
-  title_ = PlacedLabel(this, QRect(QPoint(64, 256) - kOrigin, QSize(481, 59)), WindowFont(48, true),
-                       Qt::white, Qt::AlignCenter);
+  title_ = PlacedLabel(this, QRect(), WindowFont(48, true), Qt::white, Qt::AlignCenter);
   title_->setText(QStringLiteral("Quillbury 2007"));
 
-  const QSize squareSize(kSquareSize, kSquareSize);
   for (int n = 1; n <= kSquareCount; ++n) {
     auto* square = NewLabel(this);
-    square->setGeometry(QRect(SquareAt(n), squareSize));
     square->setObjectName(QStringLiteral("square%1").arg(n));
-    square->setPixmap(
-        art_.Picture(QStringLiteral("square-%1").arg(n, 2, 10, QLatin1Char('0')), squareSize));
     square->setAttribute(Qt::WA_OpaquePaintEvent);
     square->installEventFilter(this);
     squares_[static_cast<std::size_t>(n - 1)] = square;
   }
-  lightGround_ = Square(2)->pixmap();
-  darkGround_ = Square(7)->pixmap();
   for (int g = 0; g < kGroundCount; ++g) {
     // In the square's top left corner, on a dark patch that any picture leaves readable: the
     // finance prompts ask for these numbers.
-    const QPoint corner = SquareAt(kGroundSquares[static_cast<std::size_t>(g)]);
-    QLabel* number = PlacedLabel(this, QRect(corner + QPoint(2, 2), QSize(16, 13)),
-                                 WindowFont(10, true), Qt::white, Qt::AlignCenter);
+    QLabel* number = PlacedLabel(this, QRect(), WindowFont(10, true), Qt::white, Qt::AlignCenter);
     number->setAttribute(Qt::WA_TranslucentBackground, false);
     number->setAutoFillBackground(true);
     QPalette p = number->palette();
@@ -66,17 +62,13 @@ BoardView::BoardView(Artwork& art, QWidget* parent) : QWidget(parent), art_(art)
     groundNumbers_[static_cast<std::size_t>(g)] = number;
   }
 
-  // Between the title, the squares at its sides and the row below, which would cut off g, p, y.
-  caption_ = PlacedLabel(this, QRect(QPoint(66, 318) - kOrigin, QSize(478, 25)),
-                         WindowFont(15, true), Qt::white, Qt::AlignCenter);
+  caption_ = PlacedLabel(this, QRect(), WindowFont(15, true), Qt::white, Qt::AlignCenter);
   caption_->setObjectName(QStringLiteral("gameOverCaption"));
   caption_->hide();
 
   for (int p = 0; p < kMaxPlayers; ++p) {
     auto* token = NewLabel(this);
     token->setObjectName(QStringLiteral("token%1").arg(p + 1));
-    token->setGeometry(QRect(QPoint(76, 72) - kOrigin, kTokenSizes[p]));
-    token->setPixmap(TokenPicture(art_, p));
     token->setAttribute(Qt::WA_TranslucentBackground);
     token->setAttribute(Qt::WA_TransparentForMouseEvents);
     tokens_[static_cast<std::size_t>(p)] = token;
@@ -87,17 +79,70 @@ BoardView::BoardView(Artwork& art, QWidget* parent) : QWidget(parent), art_(art)
   firstDie_->setObjectName(QStringLiteral("firstDie"));
   secondDie_->setObjectName(QStringLiteral("secondDie"));
   for (QLabel* die : {firstDie_, secondDie_}) {
-    die->resize(31, 33);
     die->hide();
     die->setAttribute(Qt::WA_TransparentForMouseEvents);
   }
-  PlaceDice(0);
+  SetScale(WindowScale(), kBackgroundSize, drawPictures);
 }
 
-QPixmap BoardView::TokenPicture(Artwork& art, int player) {
-  const QSize size = kTokenSizes[player];
-  // The token one pixel smaller inside a dark outline, so it stands out on any square.
-  const QPixmap inner = art.Picture(QStringLiteral("token-%1").arg(player + 1), size - QSize(2, 2));
+void BoardView::SetScale(const WindowScale& scale, QSize area, bool drawPictures) {
+  scale_ = scale;
+  resize(area);
+  // The background covers the whole view, margins included, at its own proportions.
+  const double cover = std::max({scale.Factor(), double(area.width()) / kBackgroundSize.width(),
+                                 double(area.height()) / kBackgroundSize.height()});
+  background_->setGeometry(QRect(QPoint(0, 0), WindowScale(cover, {}, {}).Size(kBackgroundSize)));
+  title_->setGeometry(scale.Rect(QRect(QPoint(64, 256) - kOrigin, QSize(481, 59))));
+  title_->setFont(WindowFont(scale.FontPixels(48), true));
+  for (int n = 1; n <= kSquareCount; ++n) {
+    // Neighbours share their frame line, as on the default board: a cell of the grid plus one.
+    Square(n)->setGeometry(scale.Rect(QRect(SquareAt(n), QSize(48, 48))).adjusted(0, 0, 1, 1));
+  }
+  const QFont numberFont = WindowFont(scale.FontPixels(10), true);
+  for (int g = 0; g < kGroundCount; ++g) {
+    const QPoint corner = SquareAt(kGroundSquares[static_cast<std::size_t>(g)]);
+    GroundNumber(g)->setGeometry(scale.Rect(QRect(corner + QPoint(2, 2), QSize(16, 13))));
+    GroundNumber(g)->setFont(numberFont);
+  }
+  // Between the title, the squares at its sides and the row below, which would cut off g, p, y.
+  caption_->setGeometry(scale.Rect(QRect(QPoint(66, 318) - kOrigin, QSize(478, 25))));
+  ShowCaption(captionText_);
+  for (int p = 0; p < kMaxPlayers; ++p) {
+    Token(p)->resize(scale.Size(kTokenSizes[p]));
+    if (TokenSquare(p) < 1) Token(p)->move(scale.Point(QPoint(76, 72) - kOrigin));
+  }
+  for (int p = 0; p < kMaxPlayers; ++p) {
+    if (TokenSquare(p) >= 1) LayOutTokens(TokenSquare(p));
+  }
+  firstDie_->resize(scale.Size(kDieSize));
+  secondDie_->resize(scale.Size(kDieSize));
+  PlaceDice(diceArrangement_);
+  const auto at = std::pair(scale, background_->size());
+  if (drawPictures && picturesAt_ != at) {
+    picturesAt_ = at;
+    DrawPictures();
+  }
+}
+
+void BoardView::DrawPictures() {
+  background_->setPixmap(art_.Picture(QStringLiteral("board-background"), background_->size()));
+  for (int n = 1; n <= kSquareCount; ++n) {
+    Square(n)->setPixmap(framed_ ? FramedSquare(n)
+                                 : art_.Picture(SquarePictureName(n), Square(n)->size()));
+  }
+  for (int g = 0; g < kGroundCount; ++g) {
+    if (groundDrawn_[static_cast<std::size_t>(g)]) DrawGround(g);
+  }
+  for (int p = 0; p < kMaxPlayers; ++p) Token(p)->setPixmap(TokenPicture(art_, p, scale_));
+  if (diceFaces_[0] > 0) ShowDice(diceFaces_[0], diceFaces_[1]);
+}
+
+QPixmap BoardView::TokenPicture(Artwork& art, int player, const WindowScale& scale) {
+  const QSize size = scale.Size(kTokenSizes[player]);
+  const int edge = std::max(1, scale.Length(1));
+  // The token a little smaller inside a dark outline, so it stands out on any square.
+  const QPixmap inner =
+      art.Picture(QStringLiteral("token-%1").arg(player + 1), size - QSize(2 * edge, 2 * edge));
   const qreal ratio = inner.devicePixelRatio();
   QImage outline = inner.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
   {
@@ -112,22 +157,26 @@ QPixmap BoardView::TokenPicture(Artwork& art, int player) {
   QPainter painter(&picture);
   for (int dx = 0; dx <= 2; ++dx) {
     for (int dy = 0; dy <= 2; ++dy) {
-      if (dx != 1 || dy != 1) painter.drawImage(QPointF(dx, dy), outline);
+      if (dx != 1 || dy != 1) painter.drawImage(QPointF(dx * edge, dy * edge), outline);
     }
   }
-  painter.drawPixmap(QPointF(1, 1), inner);
+  painter.drawPixmap(QPointF(edge, edge), inner);
+  return picture;
+}
+
+QPixmap BoardView::FramedSquare(int square) const {
+  const QSize size = Square(square)->size();
+  QPixmap picture = art_.Picture(SquarePictureName(square), size);
+  QPainter painter(&picture);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1));
   return picture;
 }
 
 void BoardView::ShowEmpty() {
-  for (int n = 1; n <= kSquareCount; ++n) {
-    QPixmap picture = Square(n)->pixmap();
-    QPainter painter(&picture);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawRect(QRectF(0.5, 0.5, 48, 48));
-    painter.end();
-    DrawSquarePicture(n, picture);
-  }
+  framed_ = true;
+  groundDrawn_.fill(false);
+  for (int n = 1; n <= kSquareCount; ++n) DrawSquarePicture(n, FramedSquare(n));
 }
 
 void BoardView::DrawWholeGame(bool moveGoesOn, int diceLayout) {
@@ -197,16 +246,20 @@ void BoardView::Follow(const GameEvent& event) {
 void BoardView::ShowCaption(const QString& text) {
   // One line in any language: a longer text gets a narrower, then a smaller font. No text needs
   // no measuring, which would load the font at start for a caption nobody sees.
-  const QFont font = WindowFont(15, true);
+  captionText_ = text;
+  const QFont font = WindowFont(scale_.FontPixels(15), true);
   caption_->setFont(text.isEmpty() ? font
-                                   : FittingFont(font, text, caption_->size(), Qt::AlignCenter, 9));
+                                   : FittingFont(font, text, caption_->size(), Qt::AlignCenter,
+                                                 scale_.FontPixels(9)));
   caption_->setText(text);
   caption_->setVisible(!text.isEmpty());
 }
 
 void BoardView::ShowDice(int firstFace, int secondFace) {
+  diceFaces_ = {firstFace, secondFace};
   auto face = [this](int value) {
-    return art_.Picture(QStringLiteral("die-%1").arg(std::clamp(value, 1, 6)), QSize(31, 33));
+    return art_.Picture(QStringLiteral("die-%1").arg(std::clamp(value, 1, 6)),
+                        scale_.Size(kDieSize));
   };
   firstDie_->setPixmap(face(firstFace));
   secondDie_->setPixmap(face(secondFace));
@@ -215,9 +268,10 @@ void BoardView::ShowDice(int firstFace, int secondFace) {
 }
 
 void BoardView::PlaceDice(int arrangement) {
-  const auto& at = kDiceAt[arrangement == 1 ? 1 : 0];
-  firstDie_->move(at[0]);
-  secondDie_->move(at[1]);
+  diceArrangement_ = arrangement == 1 ? 1 : 0;
+  const auto& at = kDiceAt[diceArrangement_];
+  firstDie_->move(scale_.Point(at[0]));
+  secondDie_->move(scale_.Point(at[1]));
 }
 
 void BoardView::SetDiceVisible(bool visible) {
@@ -242,19 +296,19 @@ void BoardView::PlaceToken(int player, int square) {
 void BoardView::LayOutTokens(int square) {
   // One token stands in the middle of its square; tokens that share a square stand apart, so
   // none hides another.
-  std::vector<QLabel*> here;
+  std::vector<int> here;
   for (int p = 0; p < kMaxPlayers; ++p) {
-    if (TokenSquare(p) == square && !Token(p)->isHidden()) here.push_back(Token(p));
+    if (TokenSquare(p) == square && !Token(p)->isHidden()) here.push_back(p);
   }
   if (here.empty()) return;
   static const QPoint kSpread[3][3] = {
       {{0, 0}}, {{-12, -11}, {12, 11}}, {{-12, -11}, {12, -11}, {0, 12}}};
-  const QPoint middle = SquareAt(square) + QPoint(kSquareSize / 2, kSquareSize / 2);
   for (std::size_t i = 0; i < here.size(); ++i) {
-    QLabel* token = here[i];
-    const QPoint centre = middle + kSpread[here.size() - 1][i];
-    token->move(centre.x() - kSquareSize / 2 + (kSquareSize - token->width()) / 2,
-                centre.y() - kSquareSize / 2 + (kSquareSize - token->height()) / 2);
+    const QSize size = kTokenSizes[here[i]];
+    // Placed on the default board, then scaled, so a token keeps its place on any scale.
+    const QPoint at = SquareAt(square) + kSpread[here.size() - 1][i] +
+                      QPoint((kSquareSize - size.width()) / 2, (kSquareSize - size.height()) / 2);
+    Token(here[i])->move(scale_.Point(at));
   }
 }
 
@@ -270,19 +324,20 @@ void BoardView::DrawGround(int ground) {
   }
   const Ground& g = game_->Grounds[static_cast<std::size_t>(ground)];
   if (g.Square < 1 || g.Square > kSquareCount) return;
-  QPixmap picture = IsLightGroundSquare(g.Square) ? lightGround_ : darkGround_;
-  picture.detach();
+  groundDrawn_[static_cast<std::size_t>(ground)] = true;
+  const QSize size = Square(g.Square)->size();
+  QPixmap picture = art_.Picture(SquarePictureName(IsLightGroundSquare(g.Square) ? 2 : 7), size);
   QPainter painter(&picture);
   // An unowned ground gets no frame at all, so nothing on it can be taken for an owner's colour.
   if (g.Owner >= 0 && g.Owner < game_->PlayerCount()) {
     painter.setPen(QPen(FromBgr(game_->Players[static_cast<std::size_t>(g.Owner)].Color), 1));
-    painter.drawRect(QRectF(0.5, 0.5, 48, 48));
-    painter.drawRect(QRectF(1.5, 1.5, 46, 46));
+    for (int line = 0; line < std::max(1, scale_.Length(2)); ++line) {
+      painter.drawRect(QRectF(line + 0.5, line + 0.5, size.width() - 1 - 2 * line,
+                              size.height() - 1 - 2 * line));
+    }
   }
   if (g.House >= 0 && g.House <= 3) {
-    painter.drawPixmap(0, 0,
-                       art_.Picture(QStringLiteral("building-%1").arg(g.House + 1),
-                                    QSize(kSquareSize, kSquareSize)));
+    painter.drawPixmap(0, 0, art_.Picture(QStringLiteral("building-%1").arg(g.House + 1), size));
   }
   painter.end();
   DrawSquarePicture(g.Square, picture);

@@ -4,12 +4,15 @@
 #include <QPixmap>
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "core/Board.h"
 #include "core/GameEvent.h"
 #include "core/GameState.h"
 #include "localisation/Messages.h"
 #include "ui/Artwork.h"
+#include "ui/WindowScale.h"
 
 namespace quillbury {
 class IniFile;
@@ -20,14 +23,23 @@ namespace quillbury::ui {
 // The board: the squares with each company's owner frame and buildings, the ground numbers, the
 // tokens, the dice and the companies' tooltips. It draws the game it is pointed at and follows
 // that game's events; it has no timers and asks nothing, so any hand-made game can be shown.
-// Its top left lies at the window's (0, 40), under the menu and the toolbar.
+// Its top left lies at the window's (0, 40), under the menu and the toolbar; it fills the window
+// below them and lays the board out at the window's scale.
 class BoardView : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr QPoint kOrigin{0, 40};
 
-  BoardView(Artwork& art, QWidget* parent);
+  // drawPictures false leaves the pictures to the first SetScale, which saves drawing them
+  // twice when the view is laid out at once.
+  BoardView(Artwork& art, QWidget* parent, bool drawPictures = true);
+
+  // Lays the board out by scale (from the default layout's board to this view) in a view of
+  // size area; with drawPictures false only places and sizes change, and the pictures wait for
+  // a later call that draws them at their new size.
+  void SetScale(const WindowScale& scale, QSize area, bool drawPictures = true);
+  const WindowScale& Scale() const { return scale_; }
 
   // The game drawn; it must outlive the view or be replaced. Null draws nothing.
   void SetGame(const GameState* game) { game_ = game; }
@@ -69,7 +81,7 @@ class BoardView : public QWidget {
   int TokenSquare(int player) const { return tokenSquares_[static_cast<std::size_t>(player)]; }
 
   // A token's picture in a dark outline that stands out on any square; also the panels' mark.
-  static QPixmap TokenPicture(Artwork& art, int player);
+  static QPixmap TokenPicture(Artwork& art, int player, const WindowScale& scale = {});
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +90,8 @@ class BoardView : public QWidget {
   void LayOutTokens(int square);
   void DescribeSquare(int square);
   void DrawSquarePicture(int square, const QPixmap& picture);
+  void DrawPictures();
+  QPixmap FramedSquare(int square) const;
   QString Say(MessageId id, std::initializer_list<std::string_view> args = {}) const;
 
   Artwork& art_;
@@ -92,7 +106,13 @@ class BoardView : public QWidget {
   std::array<int, kMaxPlayers> tokenSquares_{};
   QLabel* firstDie_ = nullptr;
   QLabel* secondDie_ = nullptr;
-  QPixmap lightGround_, darkGround_;
+  WindowScale scale_;
+  std::optional<std::pair<WindowScale, QSize>> picturesAt_;  // scale and background drawn at
+  bool framed_ = false;  // the squares wear their frames (the board before any game)
+  std::array<bool, kGroundCount> groundDrawn_{};  // drawn from the game: redrawn at a new scale
+  QString captionText_;
+  std::array<int, 2> diceFaces_{};  // as last shown; 0 before any roll
+  int diceArrangement_ = 0;
 };
 
 }  // namespace quillbury::ui

@@ -140,7 +140,9 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
   presenter_ = std::make_unique<StatusPresenter>(*this);
   art_.SetPixelRatio(devicePixelRatioF());
   setWindowTitle(QStringLiteral("Quillbury 2007"));
-  setFixedSize(kClientWidth, kClientHeight);
+  // The default size is the smallest: below it the panels would not fit beside the board.
+  setMinimumSize(kClientWidth, kClientHeight);
+  resize(kClientWidth, kClientHeight);
   setFont(PixelFont(11));
   setWindowIcon(QIcon(art_.Picture(QStringLiteral("app-icon"), QSize(64, 64))));
 
@@ -165,11 +167,19 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
   resumeTimer_->setInterval(100);
   connect(resumeTimer_, &QTimer::timeout, this, &MainWindow::Sync);
 
+  // Drawing the pictures takes a while: while a window is dragged larger only the places follow,
+  // and the pictures are drawn once it rests.
+  pictureTimer_ = new QTimer(this);
+  pictureTimer_->setInterval(80);
+  pictureTimer_->setSingleShot(true);
+  connect(pictureTimer_, &QTimer::timeout, this, [this] { LayOut(false); });
+
+  RestoreSizeAndPlace();
   BuildBoard();
   BuildSessionBar();
   BuildPanels();
   BuildMenus();
-  CentreOnScreen();
+  LayOut(false);
   SetUp(options);
 }
 
@@ -180,7 +190,106 @@ void MainWindow::CentreOnScreen() {
   move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
+void MainWindow::RestoreSizeAndPlace() {
+  // Values that are not two whole numbers are ignored: the window opens as if none were kept.
+  const auto pair = [](const QString& text, QChar separator) -> std::optional<QPoint> {
+    const QStringList parts = text.split(separator);
+    bool ok[2] = {false, false};
+    const QPoint value(parts.size() == 2 ? parts[0].toInt(&ok[0]) : 0,
+                       parts.size() == 2 ? parts[1].toInt(&ok[1]) : 0);
+    return ok[0] && ok[1] ? std::optional(value) : std::nullopt;
+  };
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (const auto kept = pair(ReadSetting(kSettingsKey, QStringLiteral("Window size")), 'x')) {
+    QSize wanted(kept->x(), kept->y());
+    // A size kept on a larger screen is cut to this one.
+    if (screen != nullptr) wanted = wanted.boundedTo(screen->availableGeometry().size());
+    resize(wanted.expandedTo(minimumSize()));
+  }
+  // Wayland places windows itself; elsewhere the window goes back only to where it is wholly
+  // on a screen, never off it (a screen unplugged since, say).
+  const auto place = pair(ReadSetting(kSettingsKey, QStringLiteral("Window place")), ',');
+  const auto onScreen = [&](const QScreen* s) {
+    return s->availableGeometry().contains(QRect(*place, size()));
+  };
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (place && !QGuiApplication::platformName().startsWith(QStringLiteral("wayland")) &&
+      std::any_of(screens.begin(), screens.end(), onScreen)) {
+    move(*place);
+  } else {
+    CentreOnScreen();
+  }
+  // Last: placing a maximised window would make it normal again.
+  if (ReadSetting(kSettingsKey, QStringLiteral("Window maximised")) == QStringLiteral("1")) {
+    setWindowState(windowState() | Qt::WindowMaximized);
+  }
+}
+
+void MainWindow::RememberSizeAndPlace() const {
+  const bool whole = isMaximized() || isFullScreen();
+  // A maximised window keeps the size it goes back to, and its place from before.
+  const QSize normal = whole ? normalGeometry().size() : size();
+  if (normal.isValid()) {
+    WriteSetting(kSettingsKey, QStringLiteral("Window size"),
+                 QStringLiteral("%1x%2").arg(normal.width()).arg(normal.height()));
+  }
+  WriteSetting(kSettingsKey, QStringLiteral("Window maximised"),
+               isMaximized() ? QStringLiteral("1") : QStringLiteral("0"));
+  if (!whole && !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+    WriteSetting(kSettingsKey, QStringLiteral("Window place"),
+                 QStringLiteral("%1,%2").arg(pos().x()).arg(pos().y()));
+  }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (board_ == nullptr) return;
+  LayOut(true);
+  pictureTimer_->start();
+}
+
+void MainWindow::LayOut(bool onlyPlaces) {
+  // The menu and the toolbar keep their height; below them the default layout grows evenly,
+  // centred, as far as the window's narrower side allows.
+  const QPoint below = BoardView::kOrigin;
+  const QRect area(below, QSize(width(), height() - below.y()));
+  scale_ = WindowScale::Fitting(QSize(kClientWidth, kClientHeight - below.y()), below, area);
+  menuBar_->setGeometry(0, 0, width(), 20);
+  toolBar_->setGeometry(0, 20, width(), 20);
+  board_->setGeometry(area);
+  const auto at = std::pair(scale_, size());
+  const bool drawPictures = !onlyPlaces && picturesAt_ != at;
+  if (drawPictures) {
+    // Only the default size's pictures are kept between runs, and only the present size's in
+    // memory: every size a window was dragged to would pile up, the background alone megabytes.
+    if (picturesAt_) art_.ForgetDrawn();
+    art_.SetKeeping(size() == QSize(kClientWidth, kClientHeight));
+    picturesAt_ = at;
+  }
+  board_->SetScale(WindowScale(scale_.Factor(), QPoint(), scale_.Point(below) - below), area.size(),
+                   !onlyPlaces);
+  for (int k = 0; k < 3; ++k) {
+    StatusPanel* panel = panels_[static_cast<std::size_t>(k)];
+    panel->move(scale_.Point(QPoint(608, 56 + 176 * k)));
+    panel->SetScale(scale_.Inside(),
+                    drawPictures ? BoardView::TokenPicture(art_, k, scale_) : QPixmap());
+  }
+  notificationFrame_->setGeometry(scale_.Rect(QRect(360, 400, 234, 89)));
+  notificationLabel_->setGeometry(scale_.Rect(QRect(368, 408, 217, 73)));
+  notificationLabel_->setFont(PixelFont(scale_.FontPixels(11), true));
+  rollButton_->setGeometry(scale_.Rect(QRect(16, 504, 75, 75)));
+  rollButton_->setFont(PixelFont(scale_.FontPixels(11)));
+  turnCaption_->move(scale_.Point(QPoint(200, 530)));
+  turnCaption_->setFont(PixelFont(scale_.FontPixels(16), true));
+  if (!turnCaption_->text().isEmpty()) turnCaption_->adjustSize();
+  sessionLine_->setGeometry(scale_.Rect(QRect(100, 560, 330, 28)));
+  sessionLine_->setFont(PixelFont(scale_.FontPixels(11), true));
+  standInButton_->setGeometry(scale_.Rect(QRect(436, 558, 166, 28)));
+  standInButton_->setFont(PixelFont(scale_.FontPixels(11)));
+}
+
 MainWindow::~MainWindow() {
+  RememberSizeAndPlace();
   // A closing session still tells of its players, and its game of events: nobody listens now.
   shown_->SetSessionListener(nullptr);
   shown_->RemoveListener(*this);
@@ -265,19 +374,16 @@ void MainWindow::CloseGameBoxes() {
 // ---------------------------------------------------------------- building the window
 
 void MainWindow::BuildBoard() {
-  board_ = new BoardView(art_, this);
+  board_ = new BoardView(art_, this, false);
   board_->SetGame(&shown_->State());
 
   notificationFrame_ = new QFrame(this);
-  notificationFrame_->setGeometry(360, 400, 234, 89);
   notificationFrame_->setStyleSheet(
       QStringLiteral("background: white; border: 1px solid rgb(0, 102, 204);"));
-  notificationLabel_ =
-      PlacedLabel(this, QRect(368, 408, 217, 73), PixelFont(11, true), Qt::black, Qt::AlignCenter);
+  notificationLabel_ = PlacedLabel(this, QRect(), PixelFont(11, true), Qt::black, Qt::AlignCenter);
   notificationLabel_->setWordWrap(true);
 
   rollButton_ = new QPushButton(QStringLiteral("Roll"), this);
-  rollButton_->setGeometry(16, 504, 75, 75);
   rollButton_->setEnabled(false);
   rollButton_->setDefault(true);
   // Keyboard focus must be plain to see on the dark board.
@@ -287,13 +393,12 @@ void MainWindow::BuildBoard() {
       "QPushButton:focus:pressed { background: #c8d4e0; }"));
   connect(rollButton_, &QPushButton::clicked, this, &MainWindow::Roll);
 
-  turnCaption_ = PlacedLabel(this, QRect(200, 530, 10, 20), PixelFont(16, true), Qt::white);
+  turnCaption_ = PlacedLabel(this, QRect(0, 0, 10, 20), PixelFont(16, true), Qt::white);
 }
 
 void MainWindow::BuildPanels() {
   for (int k = 0; k < 3; ++k) {
     auto* panel = new StatusPanel(this, BoardView::TokenPicture(art_, k));
-    panel->move(608, 56 + 176 * k);
     panel->setObjectName(QStringLiteral("statusPanel%1").arg(k + 1));
     // Grey like an empty seat until a game fills it, never a black hole behind the first dialog.
     panel->Draw(FromBgr(kGreyPanelColour));
@@ -303,10 +408,8 @@ void MainWindow::BuildPanels() {
 
 void MainWindow::BuildMenus() {
   menuBar_ = new QMenuBar(this);
-  menuBar_->setGeometry(0, 0, kClientWidth, 20);
   menuBar_->setNativeMenuBar(false);
   toolBar_ = new QToolBar(this);
-  toolBar_->setGeometry(0, 20, kClientWidth, 20);
   toolBar_->setIconSize(QSize(16, 16));
   toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   toolBar_->setMovable(false);

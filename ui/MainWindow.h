@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/GameDialogs.h"
@@ -28,6 +29,7 @@
 #include "localisation/Messages.h"
 #include "ui/Artwork.h"
 #include "ui/RecentFiles.h"
+#include "ui/WindowScale.h"
 #include "ui/WorthHistory.h"
 
 class QDialog;
@@ -203,9 +205,12 @@ class MainWindow : public QWidget,
   QTimer* StartupTimer() const { return startupNewGameTimer_; }
   QAction* HostAction() const { return hostGameAction_; }
   QAction* JoinAction() const { return joinGameAction_; }
+  // Draws the pictures at the window's new size a moment after a resize.
+  QTimer* PictureTimer() const { return pictureTimer_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QMenuBar* menuBar_ = nullptr;
@@ -255,6 +260,11 @@ class MainWindow : public QWidget,
   bool GameBoxOpen() const;
   void BuildMenus();
   void CentreOnScreen();
+  // The size and place of the last run, where the screen and the platform allow them.
+  void RestoreSizeAndPlace();
+  void RememberSizeAndPlace() const;
+  // Places everything at the window's present size; the pictures too unless onlyPlaces.
+  void LayOut(bool onlyPlaces);
   void BuildBoard();
   void BuildPanels();
   void SetUp(const StartOptions& options);
@@ -321,6 +331,10 @@ class MainWindow : public QWidget,
   GameLogWindow* log_ = nullptr;
   RulesWindow* rules_ = nullptr;
   BoardView* board_ = nullptr;
+  WindowScale scale_;
+  // The scale and window size the pictures were drawn at.
+  std::optional<std::pair<WindowScale, QSize>> picturesAt_;
+  QTimer* pictureTimer_ = nullptr;
   std::array<StatusPanel*, 3> panels_{};
   WorthHistory history_;
   StatisticsWindow* stats_ = nullptr;

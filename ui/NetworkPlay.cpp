@@ -26,14 +26,13 @@
 namespace quillbury::ui {
 
 void MainWindow::BuildSessionBar() {
-  sessionLine_ = PlacedLabel(this, QRect(100, 560, 330, 28), WindowFont(11, true), Qt::white);
+  sessionLine_ = PlacedLabel(this, QRect(), WindowFont(11, true), Qt::white);
   sessionLine_->setObjectName(QStringLiteral("networkStatus"));
   sessionLine_->setWordWrap(true);
   sessionLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   sessionLine_->hide();
   standInButton_ = new QPushButton(this);
   standInButton_->setObjectName(QStringLiteral("standInButton"));
-  standInButton_->setGeometry(436, 558, 166, 28);
   standInButton_->hide();
   connect(standInButton_, &QPushButton::clicked, this, [this] {
     Guarded("Stand in", [this] {

@@ -10,59 +10,87 @@
 namespace quillbury::ui {
 namespace {
 
+constexpr QSize kPanelSize(170, 170);
 constexpr const char* kCaptionKeys[8] = {"Property", "Cash",  "Lots",  "Buildings",
                                          "Debts",    "Loans", "Total", "Salary"};
+constexpr int kCaptionRows[8] = {23, 40, 56, 72, 92, 108, 130, 152};
+constexpr bool kCaptionBold[8] = {true, false, false, false, true, false, true, false};
+
+struct ValueRow {
+  PanelField field;
+  int y, right;
+  QRgb colour;
+  bool bold;
+};
+constexpr ValueRow kValueRows[] = {{PanelField::Cash, 40, 161, qRgb(0, 0, 255), false},
+                                   {PanelField::Lots, 56, 161, qRgb(0, 0, 255), false},
+                                   {PanelField::Buildings, 72, 161, qRgb(0, 0, 255), false},
+                                   {PanelField::Loans, 108, 161, qRgb(255, 0, 0), false},
+                                   {PanelField::Total, 130, 163, qRgb(0, 0, 0), true},
+                                   {PanelField::Salary, 152, 161, qRgb(0, 0, 0), false}};
 
 }  // namespace
 
 StatusPanel::StatusPanel(QWidget* parent, const QPixmap& token) : QLabel(parent) {
-  resize(170, 170);
   setTextFormat(Qt::PlainText);
   setAttribute(Qt::WA_OpaquePaintEvent);
   ownerFrame_ = new QFrame(this);
-  ownerFrame_->setGeometry(0, 0, 170, 170);
   ownerFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
   ownerFrame_->hide();
-  name_ = PlacedLabel(this, QRect(3, 2, 142, 16), WindowFont(13, true), Qt::white);
-  auto* tokenLabel = NewLabel(this);
-  tokenLabel->setGeometry(QRect(QPoint(148, 0), token.deviceIndependentSize().toSize()));
-  tokenLabel->setPixmap(token);
-  tokenLabel->setAttribute(Qt::WA_TranslucentBackground);
-  static const int kCaptionRows[8] = {23, 40, 56, 72, 92, 108, 130, 152};
-  static const bool kCaptionBold[8] = {true, false, false, false, true, false, true, false};
+  name_ = PlacedLabel(this, QRect(), WindowFont(13, true), Qt::white);
+  token_ = NewLabel(this);
+  token_->setAttribute(Qt::WA_TranslucentBackground);
   for (std::size_t row = 0; row < captions_.size(); ++row) {
-    captions_[row] = PlacedLabel(this, QRect(5, kCaptionRows[row], 100, 15),
-                                 WindowFont(11, kCaptionBold[row]), Qt::black);
+    captions_[row] = PlacedLabel(this, QRect(), WindowFont(11, kCaptionBold[row]), Qt::black);
     captions_[row]->setText(QString::fromLatin1(kCaptionKeys[row]));
   }
-  QLabel* dollars = PlacedLabel(this, QRect(147, 23, 20, 15), WindowFont(11, true), Qt::black);
-  dollars->setText(QStringLiteral("($)"));
-  struct ValueRow {
-    PanelField field;
-    int y, right;
-    QColor colour;
-    bool bold;
-  };
-  const ValueRow rows[] = {{PanelField::Cash, 40, 161, QColor(0, 0, 255), false},
-                           {PanelField::Lots, 56, 161, QColor(0, 0, 255), false},
-                           {PanelField::Buildings, 72, 161, QColor(0, 0, 255), false},
-                           {PanelField::Loans, 108, 161, QColor(255, 0, 0), false},
-                           {PanelField::Total, 130, 163, Qt::black, true},
-                           {PanelField::Salary, 152, 161, Qt::black, false}};
-  for (const ValueRow& r : rows) {
+  dollars_ = PlacedLabel(this, QRect(), WindowFont(11, true), Qt::black);
+  dollars_->setText(QStringLiteral("($)"));
+  for (const ValueRow& r : kValueRows) {
     const auto f = static_cast<std::size_t>(r.field);
-    valueFonts_[f] = WindowFont(13, r.bold);
-    values_[f] = PlacedLabel(this, QRect(60, r.y - 1, r.right - 60, 17), valueFonts_[f], r.colour,
+    valueBold_[f] = r.bold;
+    values_[f] = PlacedLabel(this, QRect(), WindowFont(13, r.bold), QColor(r.colour),
                              Qt::AlignRight | Qt::AlignVCenter);
   }
+  SetScale(WindowScale(), token);
+}
+
+void StatusPanel::SetScale(const WindowScale& scale, const QPixmap& token) {
+  scale_ = scale;
+  resize(scale.Size(kPanelSize));
+  ownerFrame_->setGeometry(rect());
+  if (ownerShown_.isValid()) {
+    const QColor owner = ownerShown_;
+    ownerShown_ = QColor();
+    SetOwnerColour(owner);  // its border's width follows the scale
+  }
+  name_->setGeometry(scale.Rect(QRect(3, 2, 142, 16)));
+  name_->setFont(WindowFont(scale.FontPixels(13), true));
+  if (!nameText_.isEmpty()) SetField(PanelField::Name, nameText_);
+  if (!token.isNull()) token_->setPixmap(token);
+  token_->setGeometry(
+      QRect(scale.Point(QPoint(148, 0)), token_->pixmap().deviceIndependentSize().toSize()));
+  for (std::size_t row = 0; row < captions_.size(); ++row) {
+    captions_[row]->setGeometry(scale.Rect(QRect(5, kCaptionRows[row], 100, 15)));
+    captions_[row]->setFont(WindowFont(scale.FontPixels(11), kCaptionBold[row]));
+  }
+  dollars_->setGeometry(scale.Rect(QRect(147, 23, 20, 15)));
+  dollars_->setFont(WindowFont(scale.FontPixels(11), true));
+  for (const ValueRow& r : kValueRows) {
+    Value(r.field)->setGeometry(scale.Rect(QRect(60, r.y - 1, r.right - 60, 17)));
+    FitValue(r.field);
+  }
+  if (drawn_.isValid()) Draw(drawn_);
 }
 
 void StatusPanel::SetField(PanelField field, const QString& text) {
   if (field == PanelField::Name) {
+    nameText_ = text;
     // A long name gets a narrower font, then loses its middle, so that its start and the
     // computer's mark at its end stay in view; the whole name is in the tooltip.
-    const QFont font = FittingFont(WindowFont(13, true), text, name_->contentsRect().size(),
-                                   Qt::AlignLeft | Qt::AlignVCenter, 10);
+    const QFont font =
+        FittingFont(WindowFont(scale_.FontPixels(13), true), text, name_->contentsRect().size(),
+                    Qt::AlignLeft | Qt::AlignVCenter, scale_.FontPixels(10));
     if (font != name_->font()) name_->setFont(font);
     const QString shown =
         QFontMetrics(font).elidedText(text, Qt::ElideMiddle, name_->contentsRect().width());
@@ -73,13 +101,18 @@ void StatusPanel::SetField(PanelField field, const QString& text) {
   QLabel* label = Value(field);
   if (label == nullptr) return;
   label->setText(text);
-  // The largest sums and negative ones are shown whole: the font shrinks until the value fits.
-  const QFont font =
-      FittingFont(valueFonts_[static_cast<std::size_t>(field)], text, label->contentsRect().size(),
-                  Qt::AlignRight | Qt::AlignVCenter, 7);
-  if (font != label->font()) label->setFont(font);
+  FitValue(field);
   // A screen reader tells the value with the caption of its row.
   label->setAccessibleName(CaptionOf(field) + QStringLiteral(": ") + text);
+}
+
+void StatusPanel::FitValue(PanelField field) {
+  // The largest sums and negative ones are shown whole: the font shrinks until the value fits.
+  QLabel* label = Value(field);
+  const QFont font = FittingFont(
+      WindowFont(scale_.FontPixels(13), valueBold_[static_cast<std::size_t>(field)]), label->text(),
+      label->contentsRect().size(), Qt::AlignRight | Qt::AlignVCenter, scale_.FontPixels(7));
+  if (font != label->font()) label->setFont(font);
 }
 
 QString StatusPanel::CaptionOf(PanelField field) const {
@@ -91,16 +124,20 @@ QString StatusPanel::CaptionOf(PanelField field) const {
 }
 
 void StatusPanel::Draw(const QColor& colour) {
+  drawn_ = colour;
   const qreal ratio = devicePixelRatioF();
-  QPixmap picture(QSize(170, 170) * ratio);
+  const QSize box = size();
+  QPixmap picture(box * ratio);
   picture.setDevicePixelRatio(ratio);
   picture.fill(Qt::white);
   QPainter painter(&picture);
   painter.setPen(QPen(colour, 1));
-  painter.drawRect(QRectF(0.5, 0.5, 169, 169));
-  painter.drawLine(QPointF(6, 126.5), QPointF(165, 126.5));
-  painter.drawLine(QPointF(6, 149.5), QPointF(165, 149.5));
-  painter.fillRect(QRect(1, 1, 168, 19), colour);
+  painter.drawRect(QRectF(0.5, 0.5, box.width() - 1, box.height() - 1));
+  for (const int y : {126, 149}) {
+    const qreal at = scale_.Length(y) + 0.5;
+    painter.drawLine(QPointF(scale_.Length(6), at), QPointF(scale_.Length(165), at));
+  }
+  painter.fillRect(QRect(1, 1, box.width() - 2, scale_.Length(20) - 1), colour);
   painter.end();
   setPixmap(picture);
 }
@@ -109,7 +146,8 @@ void StatusPanel::SetOwnerColour(const QColor& colour) {
   if (colour == ownerShown_) return;
   ownerShown_ = colour;
   ownerFrame_->setStyleSheet(
-      QStringLiteral("QFrame { border: 3px solid %1; background: transparent; }")
+      QStringLiteral("QFrame { border: %1px solid %2; background: transparent; }")
+          .arg(scale_.Length(3))
           .arg(colour.name()));
   ownerFrame_->show();
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/StatusPresenter.h"
+#include "ui/WindowScale.h"
 
 class QFrame;
 
@@ -20,6 +21,10 @@ class StatusPanel : public QLabel {
 
  public:
   StatusPanel(QWidget* parent, const QPixmap& token);
+
+  // Lays the panel out at scale (its inside, see WindowScale::Inside) with the token's picture
+  // at that scale (null: the one it has), and draws its picture and values again.
+  void SetScale(const WindowScale& scale, const QPixmap& token);
 
   // The name or a value; a value that is too wide for its row is drawn smaller, never cut.
   void SetField(PanelField field, const QString& text);
@@ -37,10 +42,17 @@ class StatusPanel : public QLabel {
 
  private:
   QString CaptionOf(PanelField field) const;
+  void FitValue(PanelField field);
+
+  WindowScale scale_;
+  QLabel* token_ = nullptr;
+  QLabel* dollars_ = nullptr;
+  QColor drawn_;      // the panel colour drawn last; invalid before the first
+  QString nameText_;  // whole, though the label may show it shortened
 
   QLabel* name_ = nullptr;
-  std::array<QLabel*, 7> values_{};    // by PanelField
-  std::array<QFont, 7> valueFonts_{};  // each value's own size, before fitting
+  std::array<QLabel*, 7> values_{};  // by PanelField
+  std::array<bool, 7> valueBold_{};  // by PanelField
   std::array<QLabel*, 8>
       captions_{};  // Property, Cash, Lots, Buildings, Debts, Loans, Total, Salary
   QFrame* ownerFrame_ = nullptr;

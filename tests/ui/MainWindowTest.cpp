@@ -27,6 +27,7 @@
 #include <QTextBrowser>
 #include <QWindow>
 
+#include <cmath>
 #include <deque>
 #include <functional>
 
@@ -1192,6 +1193,139 @@ class MainWindowTest : public QObject {
     }
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY((w->geometry().center() - screen.center()).manhattanLength() <= 4);
+  }
+
+  // The parts that grow with the window, in window coordinates: a square by its cell of the
+  // grid, without the frame line it shares with the next.
+  static std::vector<std::pair<QString, QRect>> ScaledParts(MainWindow& w) {
+    std::vector<std::pair<QString, QRect>> parts;
+    const auto add = [&](const QString& what, QWidget* part, int shared = 0) {
+      parts.emplace_back(
+          what, QRect(part->mapTo(&w, QPoint(0, 0)), part->size() - QSize(shared, shared)));
+    };
+    for (int n = 1; n <= kSquareCount; ++n) {
+      add(QStringLiteral("square %1").arg(n), w.Board().Square(n), 1);
+    }
+    for (int p = 0; p < 2; ++p) add(QStringLiteral("token %1").arg(p), w.Board().Token(p));
+    for (int k = 0; k < 2; ++k) add(QStringLiteral("die %1").arg(k), w.Board().Die(k));
+    for (int k = 0; k < 3; ++k) add(QStringLiteral("panel %1").arg(k), &w.Panel(k));
+    add(QStringLiteral("roll"), w.RollButton());
+    return parts;
+  }
+
+  // At the default size everything stands where it always stood.
+  void defaultSizeKeepsTheLayout() {
+    auto w = StartedWindow();
+    w->show();
+    QCOMPARE(w->size(), QSize(792, 592));
+    const struct {
+      const char* what;
+      QWidget* part;
+      QRect at;  // in the window
+    } cases[] = {
+        {"square 1, cell (1, 0)", w->Board().Square(1), QRect(64, 56, 49, 49)},
+        {"square 21, cell (11, 6)", w->Board().Square(21), QRect(544, 344, 49, 49)},
+        {"square 29, cell (5, 8)", w->Board().Square(29), QRect(256, 440, 49, 49)},
+        {"Ann's token, up and left on square 1", w->Board().Token(0), QRect(65, 59, 22, 20)},
+        {"Bob's token, down and right", w->Board().Token(1), QRect(90, 82, 20, 18)},
+        {"first die", w->Board().Die(0), QRect(152, 536, 31, 33)},
+        {"second die", w->Board().Die(1), QRect(112, 512, 31, 33)},
+        {"first panel", &w->Panel(0), QRect(608, 56, 170, 170)},
+        {"third panel", &w->Panel(2), QRect(608, 408, 170, 170)},
+        {"roll", w->RollButton(), QRect(16, 504, 75, 75)},
+    };
+    for (const auto& c : cases) {
+      QCOMPARE_EQ(QRect(c.part->mapTo(w.get(), QPoint(0, 0)), c.part->size()), c.at);
+    }
+    QCOMPARE(w->Board().Title()->font().pixelSize(), 48);
+    QCOMPARE(w->Panel(0).Value(PanelField::Cash)->font().pixelSize(), 13);
+  }
+
+  // A window of 1920 x 1080 grows the default layout by 1040 / 552 (its height below the menu
+  // and the toolbar, over the default's), centred: 792 x 1040 / 552 = 1492 wide leaves 214
+  // pixels on either side. The pictures are drawn anew at the new sizes.
+  void largerWindowScalesEveryPartEvenly() {
+    auto w = StartedWindow();
+    w->Board().ShowDice(2, 5);
+    w->show();
+    const auto before = ScaledParts(*w);
+    w->resize(1920, 1080);
+    QTRY_VERIFY(!w->PictureTimer()->isActive());
+    const double factor = 1040.0 / 552;
+    const auto after = ScaledParts(*w);
+    QCOMPARE(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      const QRect was = before[i].second;
+      const QRect is = after[i].second;
+      const QRectF expected(214 + was.x() * factor, 40 + (was.y() - 40) * factor,
+                            was.width() * factor, was.height() * factor);
+      const auto near = [](double a, double b) { return std::abs(a - b) <= 1.0; };
+      QVERIFY2(near(is.x(), expected.x()) && near(is.y(), expected.y()) &&
+                   near(is.x() + is.width(), expected.right()) &&
+                   near(is.y() + is.height(), expected.bottom()),
+               qPrintable(before[i].first));
+      QVERIFY2(w->rect().contains(is), qPrintable(before[i].first));
+      for (std::size_t j = 0; j < i; ++j) {
+        if (before[i].first.startsWith(QStringLiteral("square")) &&
+            before[j].first.startsWith(QStringLiteral("square"))) {
+          QVERIFY2(!is.intersects(after[j].second),
+                   qPrintable(before[i].first + QStringLiteral(" and ") + before[j].first));
+        }
+      }
+    }
+    // Drawn at their new size, not stretched from the old one.
+    for (QLabel* label : {w->Board().Square(1), w->Board().Square(5), w->Board().Token(0),
+                          w->Board().Die(0), static_cast<QLabel*>(&w->Panel(1))}) {
+      QCOMPARE(label->pixmap().deviceIndependentSize().toSize(), label->size());
+    }
+    QCOMPARE(w->Board().Title()->font().pixelSize(), 90);                   // 48 x 1.884
+    QCOMPARE(w->Panel(0).Value(PanelField::Cash)->font().pixelSize(), 24);  // 13 x 1.884
+  }
+
+  // The next window opens at the size and place of the last, and maximised if it was; a kept
+  // value that is unreadable, too small or off the screen is not taken as it stands.
+  void sizeAndPlaceAreRemembered() {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize full = screen.size();
+    {
+      auto w = MakeWindow();
+      w->resize(full);
+      w->move(screen.topLeft());
+    }
+    {
+      auto w = MakeWindow();
+      QCOMPARE(w->size(), full);
+      QCOMPARE(w->pos(), screen.topLeft());
+      w->setWindowState(Qt::WindowMaximized);
+    }
+    QVERIFY(MakeWindow()->windowState().testFlag(Qt::WindowMaximized));
+
+    const auto centred = [&](MainWindow& w) {
+      return (w.geometry().center() - screen.center()).manhattanLength() <= 4;
+    };
+    const struct {
+      const char* size;
+      const char* place;
+      QSize expectedSize;
+      bool placed;  // at the kept place, else centred
+    } cases[] = {
+        {"5000x4000", "0,0", full, true},          // cut to the screen
+        {"100x80", "0,0", QSize(792, 592), true},  // never below the default
+        {"800x600", "-3000,40", QSize(800, 600).boundedTo(full), false},
+        {"wide", "0,x", QSize(792, 592), false},
+    };
+    for (const auto& c : cases) {
+      QSettings().clear();
+      WriteSetting(kSettingsKey, QStringLiteral("Window size"), QString::fromLatin1(c.size));
+      WriteSetting(kSettingsKey, QStringLiteral("Window place"), QString::fromLatin1(c.place));
+      auto w = MakeWindow();
+      QCOMPARE_EQ(w->size(), c.expectedSize);
+      if (c.placed) {
+        QCOMPARE(w->pos(), screen.topLeft());
+      } else {
+        QVERIFY2(centred(*w), c.place);
+      }
+    }
   }
 
   // The largest sum and a negative one are shown whole; each panel wears its owner's colour.
