@@ -23,14 +23,14 @@ namespace quillbury::ui {
 namespace {
 
 struct SeatLayout {
-  int top;
-  int fieldLeft;
-  int fieldWidth;
-  QPoint token;
-  const char* tokenPicture;
-  QSize tokenSize;
-  const char* name;
-  bool cpu;
+  int Top;
+  int FieldLeft;
+  int FieldWidth;
+  QPoint Token;
+  const char* TokenPicture;
+  QSize TokenSize;
+  const char* Name;
+  bool Cpu;
 };
 
 constexpr SeatLayout kSeats[3] = {
@@ -84,9 +84,9 @@ NewGameDialog::NewGameDialog(QWidget* owner, const IniFile* languageFile, Artwor
   setTabOrder(twoPlayers_, threePlayers_);
   QWidget* previous = threePlayers_;
   for (const Seat& seat : seats_) {
-    std::vector<QWidget*> order{seat.name, seat.money};
-    order.insert(order.end(), seat.computers.begin(), seat.computers.end());
-    order.push_back(seat.real);
+    std::vector<QWidget*> order{seat.Name, seat.Money};
+    order.insert(order.end(), seat.Computers.begin(), seat.Computers.end());
+    order.push_back(seat.Real);
     for (QWidget* w : order) {
       setTabOrder(previous, w);
       previous = w;
@@ -108,47 +108,47 @@ NewGameDialog::Seat NewGameDialog::MakeSeat(int number, Artwork& art) {
   const QString digit = QString::number(number);
   Seat seat;
 
-  seat.box = new QGroupBox(QStringLiteral("Player ") + digit, this);
-  seat.box->setGeometry(16, layout.top, 353, 105);
+  seat.Box = new QGroupBox(QStringLiteral("Player ") + digit, this);
+  seat.Box->setGeometry(16, layout.Top, 353, 105);
 
-  seat.nameLabel = NewLabel(seat.box, QStringLiteral("Name"));
-  seat.nameLabel->move(16, 24);
-  seat.nameLabel->adjustSize();
-  seat.name = new QLineEdit(QString::fromLatin1(layout.name), seat.box);
-  seat.name->setGeometry(16, 40, layout.fieldWidth, 21);
-  seat.name->setValidator(new NameLengthValidator(seat.name));
+  seat.NameLabel = NewLabel(seat.Box, QStringLiteral("Name"));
+  seat.NameLabel->move(16, 24);
+  seat.NameLabel->adjustSize();
+  seat.Name = new QLineEdit(QString::fromLatin1(layout.Name), seat.Box);
+  seat.Name->setGeometry(16, 40, layout.FieldWidth, 21);
+  seat.Name->setValidator(new NameLengthValidator(seat.Name));
 
-  seat.moneyLabel = NewLabel(seat.box, QStringLiteral("Start money"));
-  seat.moneyLabel->move(layout.fieldLeft, 24);
-  seat.moneyLabel->adjustSize();
-  seat.money = new QLineEdit(QStringLiteral("5000000"), seat.box);
-  seat.money->setGeometry(layout.fieldLeft, 40, layout.fieldWidth, 21);
-  seat.money->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  seat.MoneyLabel = NewLabel(seat.Box, QStringLiteral("Start money"));
+  seat.MoneyLabel->move(layout.FieldLeft, 24);
+  seat.MoneyLabel->adjustSize();
+  seat.Money = new QLineEdit(QStringLiteral("5000000"), seat.Box);
+  seat.Money->setGeometry(layout.FieldLeft, 40, layout.FieldWidth, 21);
+  seat.Money->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   // Nine digits always fit the 32-bit money of the game; a tenth could not be stored.
-  seat.money->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("[0-9]{0,9}")), seat.money));
+  seat.Money->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[0-9]{0,9}")), seat.Money));
   // The "$ " is shown in the field but is not part of its text.
-  auto* dollar = NewLabel(seat.money, QStringLiteral("$"));
+  auto* dollar = NewLabel(seat.Money, QStringLiteral("$"));
   dollar->setGeometry(5, 0, 10, 21);
   dollar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   dollar->setAttribute(Qt::WA_TransparentForMouseEvents);
-  seat.money->setTextMargins(14, 0, 0, 0);
+  seat.Money->setTextMargins(14, 0, 0, 0);
 
   // One choice per computer level, then the person; PlaceSeatKinds sets them side by side.
-  auto* kind = new QButtonGroup(seat.box);
+  auto* kind = new QButtonGroup(seat.Box);
   for (const ComputerLevelInfo& level : kComputerLevels) {
-    QRadioButton*& button = seat.computers[static_cast<std::size_t>(level.Level)];
-    button = new QRadioButton(QString::fromLatin1(level.Caption), seat.box);
+    QRadioButton*& button = seat.Computers[static_cast<std::size_t>(level.Level)];
+    button = new QRadioButton(QString::fromLatin1(level.Caption), seat.Box);
     if (level.Hint != nullptr) button->setToolTip(ToolTipText(QString::fromLatin1(level.Hint)));
     kind->addButton(button);
   }
-  seat.real = new QRadioButton(QStringLiteral("Real person"), seat.box);
-  kind->addButton(seat.real);
-  (layout.cpu ? seat.computers[0] : seat.real)->setChecked(true);
+  seat.Real = new QRadioButton(QStringLiteral("Real person"), seat.Box);
+  kind->addButton(seat.Real);
+  (layout.Cpu ? seat.Computers[0] : seat.Real)->setChecked(true);
 
-  seat.token = NewLabel(seat.box);
-  seat.token->setGeometry(QRect(layout.token, layout.tokenSize));
-  seat.token->setPixmap(art.Picture(QString::fromLatin1(layout.tokenPicture), layout.tokenSize));
+  seat.Token = NewLabel(seat.Box);
+  seat.Token->setGeometry(QRect(layout.Token, layout.TokenSize));
+  seat.Token->setPixmap(art.Picture(QString::fromLatin1(layout.TokenPicture), layout.TokenSize));
   return seat;
 }
 
@@ -160,27 +160,27 @@ void NewGameDialog::ApplyLanguage(const IniFile& file) {
     // The stem alone is the default, so a file without the key still gives "Player 1".
     const QString player = Caption(file, "Player", QStringLiteral("Player"));
     for (int i = 0; i < 3; ++i)
-      seats_[i].box->setTitle(player + QLatin1Char(' ') + QString::number(i + 1));
+      seats_[i].Box->setTitle(player + QLatin1Char(' ') + QString::number(i + 1));
     for (Seat& seat : seats_) {
-      seat.moneyLabel->setText(Caption(file, "StartMoney", seat.moneyLabel->text()));
-      seat.moneyLabel->adjustSize();
+      seat.MoneyLabel->setText(Caption(file, "StartMoney", seat.MoneyLabel->text()));
+      seat.MoneyLabel->adjustSize();
     }
     for (Seat& seat : seats_) {
-      seat.nameLabel->setText(Caption(file, "Name", seat.nameLabel->text()));
-      seat.nameLabel->adjustSize();
+      seat.NameLabel->setText(Caption(file, "Name", seat.NameLabel->text()));
+      seat.NameLabel->adjustSize();
     }
     start_->setText(Caption(file, "StartGame", start_->text()));
     setWindowTitle(Caption(file, "NewGame", windowTitle()));
     for (Seat& seat : seats_) {
       for (const ComputerLevelInfo& level : kComputerLevels) {
-        QRadioButton* button = seat.computers[static_cast<std::size_t>(level.Level)];
+        QRadioButton* button = seat.Computers[static_cast<std::size_t>(level.Level)];
         button->setText(Caption(file, level.CaptionKey, button->text()));
         if (level.Hint != nullptr) {
           const QString hint = Caption(file, level.HintKey, QString::fromLatin1(level.Hint));
           button->setToolTip(ToolTipText(hint));
         }
       }
-      seat.real->setText(Caption(file, "RealPerson", seat.real->text()));
+      seat.Real->setText(Caption(file, "RealPerson", seat.Real->text()));
     }
   } catch (...) {
   }
@@ -192,8 +192,8 @@ void NewGameDialog::PlaceSeatKinds() {
   // nor covered by the next choice.
   for (Seat& seat : seats_) {
     int x = 16;
-    std::vector<QRadioButton*> kinds(seat.computers.begin(), seat.computers.end());
-    kinds.push_back(seat.real);
+    std::vector<QRadioButton*> kinds(seat.Computers.begin(), seat.Computers.end());
+    kinds.push_back(seat.Real);
     for (QRadioButton* kind : kinds) {
       const int width = kind->sizeHint().width();
       kind->setGeometry(x, 72, width, 17);
@@ -228,11 +228,11 @@ NewGameChoice NewGameDialog::Choice() const {
   choice.PlayerCount = threePlayers_->isChecked() ? 3 : 2;
   for (int i = 0; i < choice.PlayerCount; ++i) {
     const Seat& seat = seats_[i];
-    choice.Seats[i].Name = seat.name->text().toStdString();
-    choice.Seats[i].Money = MoneyValue(seat.money->text());
+    choice.Seats[i].Name = seat.Name->text().toStdString();
+    choice.Seats[i].Money = MoneyValue(seat.Money->text());
     choice.Seats[i].CPU = false;
     for (const ComputerLevelInfo& level : kComputerLevels) {
-      if (seat.computers[static_cast<std::size_t>(level.Level)]->isChecked()) {
+      if (seat.Computers[static_cast<std::size_t>(level.Level)]->isChecked()) {
         choice.Seats[i].CPU = true;
         choice.Seats[i].Level = level.Level;
       }

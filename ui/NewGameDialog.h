@@ -39,31 +39,31 @@ class NewGameDialog : public QDialog {
 
   QRadioButton* TwoPlayersButton() const { return twoPlayers_; }
   QRadioButton* ThreePlayersButton() const { return threePlayers_; }
-  QGroupBox* SeatBox(int seat) const { return seats_.at(seat).box; }
-  QLabel* NameLabel(int seat) const { return seats_.at(seat).nameLabel; }
-  QLineEdit* NameEdit(int seat) const { return seats_.at(seat).name; }
-  QLabel* MoneyLabel(int seat) const { return seats_.at(seat).moneyLabel; }
-  QLineEdit* MoneyEdit(int seat) const { return seats_.at(seat).money; }
+  QGroupBox* SeatBox(int seat) const { return seats_.at(seat).Box; }
+  QLabel* NameLabel(int seat) const { return seats_.at(seat).NameLabel; }
+  QLineEdit* NameEdit(int seat) const { return seats_.at(seat).Name; }
+  QLabel* MoneyLabel(int seat) const { return seats_.at(seat).MoneyLabel; }
+  QLineEdit* MoneyEdit(int seat) const { return seats_.at(seat).Money; }
   // The seat's choice of a computer of the level, one for each row of kComputerLevels.
   QRadioButton* LevelButton(int seat, ComputerLevel level) const {
-    return seats_.at(seat).computers.at(static_cast<std::size_t>(level));
+    return seats_.at(seat).Computers.at(static_cast<std::size_t>(level));
   }
-  QRadioButton* PersonButton(int seat) const { return seats_.at(seat).real; }
-  QLabel* TokenPicture(int seat) const { return seats_.at(seat).token; }
+  QRadioButton* PersonButton(int seat) const { return seats_.at(seat).Real; }
+  QLabel* TokenPicture(int seat) const { return seats_.at(seat).Token; }
   GameLengthChoice* Length() const { return length_; }
   QPushButton* StartButton() const { return start_; }
 
  private:
   void PlaceSeatKinds();
   struct Seat {
-    QGroupBox* box = nullptr;
-    QLabel* nameLabel = nullptr;
-    QLineEdit* name = nullptr;
-    QLabel* moneyLabel = nullptr;
-    QLineEdit* money = nullptr;
-    std::array<QRadioButton*, kComputerLevelCount> computers{};
-    QRadioButton* real = nullptr;
-    QLabel* token = nullptr;
+    QGroupBox* Box = nullptr;
+    QLabel* NameLabel = nullptr;
+    QLineEdit* Name = nullptr;
+    QLabel* MoneyLabel = nullptr;
+    QLineEdit* Money = nullptr;
+    std::array<QRadioButton*, kComputerLevelCount> Computers{};
+    QRadioButton* Real = nullptr;
+    QLabel* Token = nullptr;
   };
   Seat MakeSeat(int number, Artwork& art);
   void ApplyLanguage(const IniFile& languageFile);

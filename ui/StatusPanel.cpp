@@ -17,10 +17,10 @@ constexpr int kCaptionRows[8] = {23, 40, 56, 72, 92, 108, 130, 152};
 constexpr bool kCaptionBold[8] = {true, false, false, false, true, false, true, false};
 
 struct ValueRow {
-  PanelField field;
-  int y, right;
-  QRgb colour;
-  bool bold;
+  PanelField Field;
+  int Y, Right;
+  QRgb Colour;
+  bool Bold;
 };
 constexpr ValueRow kValueRows[] = {{PanelField::Cash, 40, 161, qRgb(0, 0, 255), false},
                                    {PanelField::Lots, 56, 161, qRgb(0, 0, 255), false},
@@ -47,9 +47,9 @@ StatusPanel::StatusPanel(QWidget* parent, const QPixmap& token) : QLabel(parent)
   dollars_ = PlacedLabel(this, QRect(), WindowFont(11, true), Qt::black);
   dollars_->setText(QStringLiteral("($)"));
   for (const ValueRow& r : kValueRows) {
-    const auto f = static_cast<std::size_t>(r.field);
-    valueBold_[f] = r.bold;
-    values_[f] = PlacedLabel(this, QRect(), WindowFont(13, r.bold), QColor(r.colour),
+    const auto f = static_cast<std::size_t>(r.Field);
+    valueBold_[f] = r.Bold;
+    values_[f] = PlacedLabel(this, QRect(), WindowFont(13, r.Bold), QColor(r.Colour),
                              Qt::AlignRight | Qt::AlignVCenter);
   }
   SetScale(WindowScale(), token);
@@ -77,8 +77,8 @@ void StatusPanel::SetScale(const WindowScale& scale, const QPixmap& token) {
   dollars_->setGeometry(scale.Rect(QRect(147, 23, 20, 15)));
   dollars_->setFont(WindowFont(scale.FontPixels(11), true));
   for (const ValueRow& r : kValueRows) {
-    Value(r.field)->setGeometry(scale.Rect(QRect(60, r.y - 1, r.right - 60, 17)));
-    FitValue(r.field);
+    Value(r.Field)->setGeometry(scale.Rect(QRect(60, r.Y - 1, r.Right - 60, 17)));
+    FitValue(r.Field);
   }
   if (drawn_.isValid()) Draw(drawn_);
 }
