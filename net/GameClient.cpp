@@ -13,6 +13,19 @@ GameClient::GameClient(Seat& decider, GroundList freshGrounds, QObject* parent)
     : QObject(parent), decider_(decider), freshGrounds_(std::move(freshGrounds)) {
   // Until the host's game comes: a board without players.
   state_.Grounds = freshGrounds_;
+  // A message too large is refused before it is buffered.
+  socket_.setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
+  socket_.setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
+  connect(&socket_, &QWebSocket::pong, this, [this] { heard_.start(); });
+  connect(&aliveTimer_, &QTimer::timeout, this, [this] {
+    if (socket_.state() != QAbstractSocket::ConnectedState) return;
+    if (heard_.elapsed() > deadAfterMs_) {
+      socket_.abort();
+    } else if (heard_.elapsed() > deadAfterMs_ / 3) {
+      socket_.ping();
+    }
+  });
+  SetDeadAfter(kDeadAfterMs);
   connect(&socket_, &QWebSocket::textMessageReceived, this, &GameClient::Receive);
   connect(&socket_, &QWebSocket::disconnected, this, [this] {
     if (hostLeft_) return;
@@ -30,6 +43,11 @@ GameClient::GameClient(Seat& decider, GroundList freshGrounds, QObject* parent)
   });
 }
 
+void GameClient::SetDeadAfter(int ms) {
+  deadAfterMs_ = ms;
+  aliveTimer_.start(std::max(1, std::min(1000, ms / 3)));
+}
+
 void GameClient::Join(const QUrl& url, const QString& code, const QString& name,
                       const QString& token) {
   code_ = code;
@@ -39,6 +57,7 @@ void GameClient::Join(const QUrl& url, const QString& code, const QString& name,
   hostLeft_ = false;
   confirmId_ = -1;
   ended_.reset();
+  heard_.start();
   socket_.open(url);
 }
 
@@ -211,6 +230,7 @@ void GameClient::Answer(const QJsonObject& ask) {
 }
 
 void GameClient::Receive(const QString& text) {
+  heard_.start();
   QString why;
   const auto message = ReadMessage(text, &why);
   if (!message) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
 #include <utility>
@@ -41,6 +43,9 @@ class GameClient final : public QObject, public PlayedGame {
   // A message to confirm is shown there and confirmed when its player closed it.
   void SetDialogs(GameDialogs* dialogs) { dialogs_ = dialogs; }
   void SendRaw(const QString& text) { socket_.sendTextMessage(text); }
+  // A host that answers nothing for this long is gone; pings go out a third as often.
+  static constexpr int kDeadAfterMs = 45000;
+  void SetDeadAfter(int ms);
   void Leave() { socket_.close(); }
 
   bool Joined() const { return seat_ >= 0; }
@@ -122,6 +127,9 @@ class GameClient final : public QObject, public PlayedGame {
   mutable bool textStale_ = false;
   FinishedGame finished_;
   std::vector<std::pair<GameListener*, EventMask>> listeners_;
+  QElapsedTimer heard_;  // since the host's last word or pong
+  QTimer aliveTimer_;
+  int deadAfterMs_ = kDeadAfterMs;
   SessionListener* session_ = nullptr;
 };
 

@@ -69,12 +69,26 @@ GameHost::GameHost(GameRules& rules, QObject* parent)
   connect(&server_, &QWebSocketServer::newConnection, this, &GameHost::Accept);
   // Our own listener, so that every connection sends its small messages at once: with Nagle's
   // delay a question could wait for the acknowledgement of the message before it.
+  clock_.start();
+  server_.setHandshakeTimeout(kHandshakeMs);
   connect(&tcp_, &QTcpServer::newConnection, this, [this] {
     while (QTcpSocket* socket = tcp_.nextPendingConnection()) {
+      // Connections that have not joined are counted before anything of theirs is read.
+      const qint64 now = clock_.elapsed();
+      std::erase_if(handshakes_, [now](qint64 began) { return now - began > kHandshakeMs; });
+      if (closed_ || Unjoined() >= kMaxUnjoined) {
+        socket->abort();
+        socket->deleteLater();
+        continue;
+      }
+      handshakes_.push_back(now);
       socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
       server_.handleConnection(socket);
     }
   });
+  connectionTimer_.setInterval(1000);
+  connect(&connectionTimer_, &QTimer::timeout, this, &GameHost::CheckConnections);
+  connectionTimer_.start();
   offerTimer_.setSingleShot(true);
   // Never before the time the host was shown counting down.
   offerTimer_.setTimerType(Qt::PreciseTimer);
@@ -191,6 +205,31 @@ bool GameHost::StandInOffered(int player) const {
   return !SeatTaken(player) || (waitingFor_ == player && WaitedMs() >= offerAfterMs_);
 }
 
+int GameHost::Unjoined() const {
+  int count = static_cast<int>(handshakes_.size());
+  for (const auto& [socket, peer] : peers_) count += peer.Seat < 0 ? 1 : 0;
+  return count;
+}
+
+void GameHost::SetDeadAfter(int ms) {
+  deadAfterMs_ = ms;
+  connectionTimer_.setInterval(std::max(1, std::min(1000, ms / 3)));
+}
+
+void GameHost::CheckConnections() {
+  const qint64 now = clock_.elapsed();
+  std::vector<QWebSocket*> gone;
+  for (auto& [socket, peer] : peers_) {
+    if ((peer.Seat < 0 && now - peer.ConnectedMs > joinWithinMs_) ||
+        now - peer.SeenMs > deadAfterMs_) {
+      gone.push_back(socket);
+    } else if (now - peer.SeenMs > deadAfterMs_ / 3) {
+      socket->ping();
+    }
+  }
+  for (QWebSocket* socket : gone) socket->abort();
+}
+
 void GameHost::UpdateWaiting() {
   int now = -1;
   if (closed_) {
@@ -240,12 +279,21 @@ void GameHost::Close() {
 
 void GameHost::Accept() {
   while (QWebSocket* socket = server_.nextPendingConnection()) {
+    if (!handshakes_.empty()) handshakes_.erase(handshakes_.begin());
     if (closed_) {
       socket->close();
       socket->deleteLater();
       continue;
     }
-    peers_[socket] = Peer{socket, -1, 0};
+    // A message too large is refused before it is buffered.
+    socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
+    socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
+    const qint64 now = clock_.elapsed();
+    peers_[socket] = Peer{socket, -1, 0, now, now, {}};
+    connect(socket, &QWebSocket::pong, this, [this, socket] {
+      const auto it = peers_.find(socket);
+      if (it != peers_.end()) it->second.SeenMs = clock_.elapsed();
+    });
     connect(socket, &QWebSocket::textMessageReceived, this,
             [this, socket](const QString& text) { Receive(socket, text); });
     connect(socket, &QWebSocket::binaryMessageReceived, this, [this, socket](const QByteArray&) {
@@ -262,6 +310,7 @@ void GameHost::Dropped(QWebSocket* socket) {
   peers_.erase(it);
   socket->deleteLater();
   if (seat < 0) return;
+  if (seatSockets_[static_cast<std::size_t>(seat)] != socket) return;
   // The seat stays his, and a question waiting for him waits for his return or the host.
   seatSockets_[static_cast<std::size_t>(seat)] = nullptr;
   emit SeatConnectionChanged(seat, false);
@@ -318,6 +367,7 @@ void GameHost::Receive(QWebSocket* socket, const QString& text) {
   QString why;
   const auto message = ReadMessage(text, &why);
   const auto known = peers_.find(socket);
+  if (known != peers_.end()) known->second.SeenMs = clock_.elapsed();
   if (!message && why == QLatin1String(kOtherVersion) && known != peers_.end() &&
       known->second.Seat < 0) {
     // Another version of the program cannot join this game: it is told so and let go.
@@ -331,6 +381,14 @@ void GameHost::Receive(QWebSocket* socket, const QString& text) {
   if (type == QStringLiteral("join")) return Join(socket, peer, *message);
   if (peer.Seat < 0) return Refuse(socket, QStringLiteral("not seated"));
   if (type == QStringLiteral("sync")) {
+    // An honest program that lost track asks once; one that keeps asking costs the host a
+    // whole state each time.
+    const qint64 now = clock_.elapsed();
+    std::erase_if(peer.StateAsked, [now](qint64 at) { return now - at > 60000; });
+    if (static_cast<int>(peer.StateAsked.size()) >= kStateRequestsPerMinute) {
+      return Refuse(socket, QStringLiteral("too many state requests"));
+    }
+    peer.StateAsked.push_back(now);
     // The joined program lost track of the state: the whole text again.
     heldState_[static_cast<std::size_t>(peer.Seat)] = rules_.State();
     Send(peer.Seat, MakeMessage(QStringLiteral("state"), {{QStringLiteral("state"), StateText()}}));
@@ -442,6 +500,11 @@ void GameHost::Send(int seat, const QString& message) {
   // A connection closing from the other side is dropped once its end arrives.
   if (socket != nullptr && socket->state() == QAbstractSocket::ConnectedState) {
     bytesSent_ += socket->sendTextMessage(message);
+    // A peer that reads nothing is let go rather than buffered for: his seat waits as for any
+    // drop. Aborted after this call, as the caller may be going through the seats.
+    if (socket->bytesToWrite() > kMaxUnsentBytes) {
+      QTimer::singleShot(0, socket, [socket] { socket->abort(); });
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/ComputerPlayers.h"
 #include "core/GameRules.h"
@@ -60,6 +61,16 @@ class GameHost final : public QObject, public GameListener, public GameSession {
  public:
   // How long the host waits for a player before it offers to let the computer play his seat.
   static constexpr int kOfferStandInMs = 30000;
+  // What a connection may cost the host: its unfinished handshakes and connections that have not
+  // joined, how long each may take, what may wait unsent to one peer, and how often one may
+  // ask for the whole state.
+  static constexpr int kMaxUnjoined = 16;
+  static constexpr int kHandshakeMs = 10000;
+  static constexpr int kJoinWithinMs = 30000;
+  static constexpr qint64 kMaxUnsentBytes = 1024 * 1024;
+  static constexpr int kStateRequestsPerMinute = 3;
+  // A connection that answers no ping for this long is dead; pings go out a third as often.
+  static constexpr int kDeadAfterMs = 45000;
 
   explicit GameHost(GameRules& rules, QObject* parent = nullptr);
   // Tells every joined program that the host has gone, as Close() does.
@@ -117,6 +128,10 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   // until the player answers or the host lets the computer stand in. For scripts and tests.
   void SetAnswerTimeout(int ms) { answerTimeoutMs_ = ms; }
   int RefusedMessages() const { return refused_; }
+  // For tests: how long a connection may stay without joining, and after how long without a
+  // word a connection is dead.
+  void SetJoinWithin(int ms) { joinWithinMs_ = ms; }
+  void SetDeadAfter(int ms);
 
   // Sends the question to the player's program and waits for its answer, also across a drop and
   // rejoin; empty when the computer is to answer it (stand-in, timeout, host closed).
@@ -142,6 +157,9 @@ class GameHost final : public QObject, public GameListener, public GameSession {
     QWebSocket* Socket = nullptr;
     int Seat = -1;
     int Strikes = 0;
+    qint64 SeenMs = 0;               // the last word or pong, on clock_
+    qint64 ConnectedMs = 0;          // on clock_
+    std::vector<qint64> StateAsked;  // when it asked for the whole state, on clock_
   };
   struct PendingAsk {
     int Player = -1;
@@ -158,6 +176,9 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   void Send(int seat, const QString& message);
   void Broadcast(const QString& message, int except = -1);
   void UpdateWaiting();
+  // Drops connections that never joined in time and those that answer nothing; pings the rest.
+  void CheckConnections();
+  int Unjoined() const;
   void Notify(SessionNoticeType type, const std::string& text = {});
   QString StateText() const;
   RemoteSeat* SeatOf(int player) const;
@@ -184,6 +205,11 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   std::array<GameState, kMaxPlayers> heldState_;  // the game as each seat holds it
   std::uint64_t toldTurn_ = ~std::uint64_t{0};
   unsigned joinedSeats_ = 0;  // the seats whose player has joined, by bit
+  QElapsedTimer clock_;
+  QTimer connectionTimer_;
+  std::vector<qint64> handshakes_;  // when each unfinished handshake began, on clock_
+  int joinWithinMs_ = kJoinWithinMs;
+  int deadAfterMs_ = kDeadAfterMs;
   SessionListener* listener_ = nullptr;
 };
 

@@ -256,12 +256,77 @@ TEST(NetworkGame, WrongCodesAndBadMessagesAreRefused) {
   ASSERT_TRUE(Until([&] { return bob.Joined(); }));
   const GameState before = rules.State();
   bob.SendRaw(QStringLiteral("not json"));
-  bob.SendRaw(QString(kMaxMessageBytes + 1, QLatin1Char('x')));
   bob.SendRaw(QStringLiteral("{\"v\": 99, \"type\": \"roll\"}"));
   bob.Roll();  // Ann's turn, not Bob's
-  ASSERT_TRUE(Until([&] { return bob.Refusals() == 4; }));
+  ASSERT_TRUE(Until([&] { return bob.Refusals() == 3; }));
+  // Too large a message is not even buffered: the connection goes, the seat stays his.
+  bob.SendRaw(QString(kMaxMessageBytes + 1, QLatin1Char('x')));
+  ASSERT_TRUE(Until([&] { return bob.Line().Text == MessageId::NetConnectionLost; }));
+  EXPECT_FALSE(host.SeatTaken(1));
+  EXPECT_TRUE(host.IsNetworkSeat(1));
   EXPECT_EQ(rules.State(), before) << "nothing was applied";
   EXPECT_FALSE(rules.Walking());
+}
+
+// What a connection may cost the host is bounded: one that asks for the whole state again and
+// again, one that never joins and the connections beyond those the host counts are let go,
+// while a player who joins properly still plays.
+TEST(NetworkGame, ConnectionsThatCostTooMuchAreLetGo) {
+  HostedGame game(6);
+  ASSERT_TRUE(game.listening);
+  auto [grounds, rules, host, url] = std::tie(game.grounds, game.rules, *game.host, game.url);
+  host.OpenSeat(1);
+  host.SetJoinWithin(300);
+  SimplePlayer player;
+
+  // Asking for the whole state: three times a minute is honest, then each ask is a strike.
+  GameClient greedy(player, grounds);
+  greedy.Join(url, host.InviteCode(), QStringLiteral("Bob"));
+  ASSERT_TRUE(Until([&] { return greedy.Joined(); }));
+  for (int i = 0; i < 3; ++i) greedy.SendRaw(MakeMessage(QStringLiteral("sync")));
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(greedy.Refusals(), 0);
+  for (int i = 0; i < 5; ++i) greedy.SendRaw(MakeMessage(QStringLiteral("sync")));
+  ASSERT_TRUE(Until([&] { return greedy.Line().Text == MessageId::NetConnectionLost; }));
+  EXPECT_GE(greedy.Refusals(), 4);
+  EXPECT_FALSE(host.SeatTaken(1));
+
+  // Connections that never join: beyond the host's count they are not let in at all, and the
+  // others go when their time to join is up.
+  std::vector<std::unique_ptr<QWebSocket>> idle;
+  int dropped = 0;
+  for (int i = 0; i < GameHost::kMaxUnjoined + 2; ++i) {
+    idle.push_back(std::make_unique<QWebSocket>());
+    QObject::connect(idle.back().get(), &QWebSocket::disconnected, idle.back().get(),
+                     [&dropped] { ++dropped; });
+    idle.back()->open(url);
+    ASSERT_TRUE(Until([&] {
+      return idle.back()->state() == QAbstractSocket::ConnectedState ||
+             idle.back()->state() == QAbstractSocket::UnconnectedState;
+    }));
+  }
+  int connected = 0;
+  for (const auto& socket : idle) connected += socket->state() == QAbstractSocket::ConnectedState;
+  EXPECT_EQ(connected, GameHost::kMaxUnjoined);
+  ASSERT_TRUE(Until([&] {
+    return std::none_of(idle.begin(), idle.end(), [](const auto& socket) {
+      return socket->state() == QAbstractSocket::ConnectedState;
+    });
+  }));
+
+  // The player comes back with his token and plays his turn.
+  rules.MutableState().CurrentPlayer = 1;
+  GameClient bob(player, grounds);
+  bob.Join(url, QString(), QStringLiteral("Bob"), greedy.Token());
+  ASSERT_TRUE(Until([&] { return bob.Joined(); }));
+  const int square = rules.State().Players[1].CurrentPosition;
+  host.Poll();
+  ASSERT_TRUE(Until([&] { return bob.MayRoll(); }));
+  bob.Roll();
+  ASSERT_TRUE(Until([&] {
+    while (rules.Walking()) rules.StepWalk();
+    return rules.State().Players[1].CurrentPosition != square;
+  }));
 }
 
 // A player whose program drops keeps his seat: a question for him waits, offered to the
