@@ -18,12 +18,14 @@ enum class SessionNoticeType {
   PlayerJoined,  // Text: the name the player gave
   Told,          // a message about another player's move, shown without waiting: Player, Text
   Ended,         // the session is over for this screen; Why says how
+  Refused,       // wrong invite codes from the address in Text, Count so far
 };
 
 struct SessionNotice {
   SessionNoticeType Type = SessionNoticeType::Changed;
   int Player = -1;
   std::string Text;
+  int Count = 0;
   MessageId Why = MessageId::NetHostLeft;
 };
 

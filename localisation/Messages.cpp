@@ -179,6 +179,8 @@ constexpr auto kMessages = std::to_array<MessageEntry>({
      "Host the game in progress, with its players as they are? (No: set up a new game.)"},
     {MessageId::NetOtherVersion, "NetOtherVersion",
      "The host plays with another version of Quillbury. Both players need the same version."},
+    {MessageId::NetWrongCodes, "NetWrongCodes",
+     "Refused %1: a wrong invite code (%2 times so far)."},
     {MessageId::LogTurnMissed, "LogTurnMissed", "misses this turn in jail, %1 more to miss."},
     {MessageId::LoanLimit, "LoanLimit", "The most you can borrow now is $ %1."},
     {MessageId::WallOfFameBest, "WallOfFameBest", "The ten best wins:"},

@@ -153,6 +153,7 @@ enum class MessageId {
   NetWaitingToJoin,
   NetHostCurrent,
   NetOtherVersion,
+  NetWrongCodes,
   // the game's own boxes and the log
   LogTurnMissed,
   LoanLimit,

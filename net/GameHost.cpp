@@ -205,6 +205,53 @@ bool GameHost::StandInOffered(int player) const {
   return !SeatTaken(player) || (waitingFor_ == player && WaitedMs() >= offerAfterMs_);
 }
 
+QString GameHost::AddressOf(const QWebSocket& socket) {
+  // An IPv4 peer on a dual-stack socket is one address, however it is written.
+  const QHostAddress address = socket.peerAddress();
+  bool v4 = false;
+  const quint32 ip = address.toIPv4Address(&v4);
+  return v4 ? QHostAddress(ip).toString() : address.toString();
+}
+
+bool GameHost::CodeCheckAllowed(const QString& address) {
+  const auto it = guesses_.find(address);
+  if (it == guesses_.end() || clock_.elapsed() >= it->second.WaitUntilMs) return true;
+  ++it->second.Refused;
+  TellRefusals(address, it->second);
+  return false;
+}
+
+void GameHost::WrongCode(const QString& address) {
+  const qint64 now = clock_.elapsed();
+  // The addresses kept are bounded: those no longer held back go first.
+  if (guesses_.size() >= kMaxGuessers) {
+    std::erase_if(guesses_, [now](const auto& g) { return g.second.WaitUntilMs <= now; });
+    if (guesses_.size() >= kMaxGuessers) guesses_.clear();
+  }
+  Guesses& g = guesses_[address];
+  ++g.Wrong;
+  ++g.Refused;
+  if (g.Wrong >= kFreeGuesses) {
+    // From the third wrong code on, the next check waits 1 s, then 2 s, ... up to 5 minutes.
+    const int doublings = std::min(g.Wrong - kFreeGuesses, 9);
+    g.WaitUntilMs = now + std::min<qint64>(qint64{1000} << doublings, kLongestWaitMs);
+  }
+  TellRefusals(address, g);
+}
+
+void GameHost::TellRefusals(const QString& address, Guesses& g) {
+  // Once a minute per address, not once per guess.
+  const qint64 now = clock_.elapsed();
+  if (g.ToldMs >= 0 && now - g.ToldMs < 60000) return;
+  g.ToldMs = now;
+  if (listener_ == nullptr) return;
+  SessionNotice notice;
+  notice.Type = SessionNoticeType::Refused;
+  notice.Text = address.toStdString();
+  notice.Count = g.Refused;
+  listener_->OnSessionNotice(notice);
+}
+
 int GameHost::Unjoined() const {
   int count = static_cast<int>(handshakes_.size());
   for (const auto& [socket, peer] : peers_) count += peer.Seat < 0 ? 1 : 0;
@@ -335,12 +382,20 @@ void GameHost::Join(QWebSocket* socket, Peer& peer, const QJsonObject& message) 
   const QString token = message.value(QStringLiteral("token")).toString();
   int seat = -1;
   if (!token.isEmpty()) {
+    // A token is never held back: friends behind one router share an address.
     for (int p = 0; p < kMaxPlayers; ++p) {
       if (tokens_[static_cast<std::size_t>(p)] == token && !SeatTaken(p)) seat = p;
     }
-  } else if (message.value(QStringLiteral("code")).toString() == code_) {
-    for (int p = 0; p < kMaxPlayers && seat < 0; ++p) {
-      if (IsNetworkSeat(p) && tokens_[static_cast<std::size_t>(p)].isEmpty()) seat = p;
+  } else {
+    const QString address = AddressOf(*socket);
+    if (!CodeCheckAllowed(address)) return Refuse(socket, QStringLiteral("wait"));
+    if (message.value(QStringLiteral("code")).toString() == code_) {
+      guesses_.erase(address);
+      for (int p = 0; p < kMaxPlayers && seat < 0; ++p) {
+        if (IsNetworkSeat(p) && tokens_[static_cast<std::size_t>(p)].isEmpty()) seat = p;
+      }
+    } else {
+      WrongCode(address);
     }
   }
   // A wrong code and a full game look alike from outside.

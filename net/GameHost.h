@@ -71,6 +71,11 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   static constexpr int kStateRequestsPerMinute = 3;
   // A connection that answers no ping for this long is dead; pings go out a third as often.
   static constexpr int kDeadAfterMs = 45000;
+  // Wrong invite codes from one address: after this many, its checks wait, doubling up to 5
+  // minutes; so many addresses are remembered.
+  static constexpr int kFreeGuesses = 3;
+  static constexpr qint64 kLongestWaitMs = 5 * 60 * 1000;
+  static constexpr std::size_t kMaxGuessers = 4096;
 
   explicit GameHost(GameRules& rules, QObject* parent = nullptr);
   // Tells every joined program that the host has gone, as Close() does.
@@ -175,6 +180,17 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   void Refuse(QWebSocket* socket, const QString& why);
   void Send(int seat, const QString& message);
   void Broadcast(const QString& message, int except = -1);
+  struct Guesses {
+    int Wrong = 0;
+    int Refused = 0;
+    qint64 WaitUntilMs = 0;  // on clock_
+    qint64 ToldMs = -1;      // when the host's screen was last told of this address
+  };
+  static QString AddressOf(const QWebSocket& socket);
+  // False, counting a refusal, while the address must wait after its wrong codes.
+  bool CodeCheckAllowed(const QString& address);
+  void WrongCode(const QString& address);
+  void TellRefusals(const QString& address, Guesses& g);
   void UpdateWaiting();
   // Drops connections that never joined in time and those that answer nothing; pings the rest.
   void CheckConnections();
@@ -209,6 +225,7 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   QTimer connectionTimer_;
   std::vector<qint64> handshakes_;  // when each unfinished handshake began, on clock_
   int joinWithinMs_ = kJoinWithinMs;
+  std::map<QString, Guesses> guesses_;  // by address
   int deadAfterMs_ = kDeadAfterMs;
   SessionListener* listener_ = nullptr;
 };

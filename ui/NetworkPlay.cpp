@@ -84,6 +84,9 @@ void MainWindow::OnSessionNotice(const SessionNotice& notice) {
       case SessionNoticeType::PlayerJoined:
         AddToLog(-1, Say(MessageId::NetPlayerJoined, {notice.Text}));
         break;
+      case SessionNoticeType::Refused:
+        AddToLog(-1, Say(MessageId::NetWrongCodes, {notice.Text, std::to_string(notice.Count)}));
+        break;
       case SessionNoticeType::Told: {
         // Another player's move: it is told, and the game does not wait on this screen.
         const QString text = QString::fromStdString(notice.Text);

@@ -268,6 +268,54 @@ TEST(NetworkGame, WrongCodesAndBadMessagesAreRefused) {
   EXPECT_FALSE(rules.Walking());
 }
 
+// Guessing the invite code: after three wrong codes an address waits before its next check,
+// doubling, and the host's screen is told once; a seat's token is never held back.
+TEST(NetworkGame, WrongCodesMakeTheirAddressWait) {
+  HostedGame game(7);
+  ASSERT_TRUE(game.listening);
+  auto [grounds, rules, host, url] = std::tie(game.grounds, game.rules, *game.host, game.url);
+  host.OpenSeat(0);
+  host.OpenSeat(1);
+  struct Told final : SessionListener {
+    void OnSessionNotice(const SessionNotice& n) override {
+      if (n.Type == SessionNoticeType::Refused)
+        refusals.push_back(n.Text + " " + std::to_string(n.Count));
+    }
+    std::vector<std::string> refusals;
+  } told;
+  host.SetSessionListener(&told);
+  SimplePlayer player;
+  GameClient ann(player, grounds);
+  ann.Join(url, host.InviteCode(), QStringLiteral("Ann"));
+  ASSERT_TRUE(Until([&] { return ann.Joined(); }));
+
+  auto attempt = [&](const QString& code) {
+    GameClient guess(player, grounds);
+    guess.Join(url, code, QStringLiteral("Eve"));
+    EXPECT_TRUE(Until([&] { return guess.Joined() || guess.Refusals() > 0; }));
+    return guess.Joined();
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(attempt(QStringLiteral("WRONG1")));
+  // Held back now: even the right code is not checked for a second.
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(attempt(host.InviteCode()));
+  EXPECT_LT(clock.elapsed(), 1000) << "refused at once, not answered late";
+  EXPECT_EQ(told.refusals, (std::vector<std::string>{"127.0.0.1 1"})) << "once a minute";
+
+  // Ann's program drops and comes back with her token at once.
+  const QString token = ann.Token();
+  ann.Leave();
+  ASSERT_TRUE(Until([&] { return !host.SeatTaken(0); }));
+  GameClient back(player, grounds);
+  back.Join(url, QString(), QStringLiteral("Ann"), token);
+  ASSERT_TRUE(Until([&] { return back.Joined(); }));
+
+  // After the wait the right code is checked again.
+  Until([] { return false; }, 1100);
+  EXPECT_TRUE(attempt(host.InviteCode()));
+}
+
 // What a connection may cost the host is bounded: one that asks for the whole state again and
 // again, one that never joins and the connections beyond those the host counts are let go,
 // while a player who joins properly still plays.
