@@ -53,6 +53,10 @@ void GameClient::Join(const QUrl& url, const QString& code, const QString& name,
   code_ = code;
   name_ = name;
   token_ = token;
+  url_ = url;
+  if (token_.isEmpty() && tokens_ != nullptr) {
+    token_ = tokens_->Find(url.host(), static_cast<quint16>(url.port()), code);
+  }
   seat_ = -1;
   hostLeft_ = false;
   confirmId_ = -1;
@@ -246,6 +250,9 @@ void GameClient::Receive(const QString& text) {
   if (type == QStringLiteral("welcome")) {
     seat_ = message->value(QStringLiteral("seat")).toInt(-1);
     token_ = message->value(QStringLiteral("token")).toString();
+    if (tokens_ != nullptr && seat_ >= 0 && !code_.isEmpty()) {
+      tokens_->Keep(url_.host(), static_cast<quint16>(url_.port()), code_, token_);
+    }
     TakeState(message->value(QStringLiteral("state")).toString());
     const bool paused = message->value(QStringLiteral("paused")).toBool();
     if (paused != hostPaused_) {

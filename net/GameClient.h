@@ -16,6 +16,7 @@
 #include "core/MoneyAction.h"
 #include "core/PlayedGame.h"
 #include "core/Seat.h"
+#include "net/SeatTokens.h"
 
 namespace quillbury::net {
 
@@ -29,7 +30,8 @@ class GameClient final : public QObject, public PlayedGame {
   // freshGrounds: the company database's grounds, to read the host's states with.
   GameClient(Seat& decider, GroundList freshGrounds, QObject* parent = nullptr);
 
-  // Joins the host at url with the invite code, or with a seat's token to come back.
+  // Joins the host at url with the invite code, or with a seat's token to come back (without
+  // one, the token kept for this invite, if any).
   void Join(const QUrl& url, const QString& code, const QString& name,
             const QString& token = QString());
   // The same by its name on the network; the host refuses a name that is no action.
@@ -40,6 +42,9 @@ class GameClient final : public QObject, public PlayedGame {
   // Whether a message that needs confirming is confirmed at once. A script wants that; a
   // window shows the messages on its dialogs instead (SetDialogs).
   void SetAutoConfirm(bool on) { autoConfirm_ = on; }
+  // Where the seat's token is kept, so that the same invite takes the same seat again, also in a
+  // program started anew; nullptr keeps it only in this program.
+  void SetSeatTokens(SeatTokens* tokens) { tokens_ = tokens; }
   // A message to confirm is shown there and confirmed when its player closed it.
   void SetDialogs(GameDialogs* dialogs) { dialogs_ = dialogs; }
   void SendRaw(const QString& text) { socket_.sendTextMessage(text); }
@@ -117,6 +122,8 @@ class GameClient final : public QObject, public PlayedGame {
   int confirmId_ = -1;
   bool autoConfirm_ = true;
   GameDialogs* dialogs_ = nullptr;
+  SeatTokens* tokens_ = nullptr;
+  QUrl url_;
   bool hostPaused_ = false;
   bool hostLeft_ = false;
   bool myTurn_ = false;  // the host told this player to roll

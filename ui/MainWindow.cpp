@@ -28,6 +28,7 @@
 #include "net/GameClient.h"
 #include "net/GameHost.h"
 #include "net/NetworkDialogs.h"
+#include "net/SeatTokens.h"
 #include "persistence/GameFile.h"
 #include "ui/AboutDialog.h"
 #include "ui/BoardView.h"

@@ -42,6 +42,7 @@ namespace quillbury::net {
 class GameClient;
 class GameHost;
 class NetworkDialogs;
+class SeatTokens;
 }  // namespace quillbury::net
 
 namespace quillbury::ui {
@@ -356,7 +357,8 @@ class MainWindow : public QWidget,
   QTimer* sessionTimer_ = nullptr;  // counts down on the line while it shows
   SessionLine shownLine_;
   QString startHostPort_, startJoinInvite_;  // from the command line, for the first dialog
-  QString joinCode_, joinToken_, joinName_;  // to take the same seat again after a drop
+  QString joinName_;  // offered again in the Join dialog
+  std::unique_ptr<net::SeatTokens> seatTokens_;
 };
 
 }  // namespace quillbury::ui

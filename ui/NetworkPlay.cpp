@@ -15,6 +15,7 @@
 #include "net/GameHost.h"
 #include "net/Invite.h"
 #include "net/NetworkDialogs.h"
+#include "net/SeatTokens.h"
 #include "ui/BoardView.h"
 #include "ui/HostGameDialog.h"
 #include "ui/JoinGameDialog.h"
@@ -188,15 +189,12 @@ bool MainWindow::JoinNetworkGame(const QString& invite) {
   clientSeat_ = std::make_unique<PersonSeat>(*this, &game_->Settings().LanguageFile);
   client_ = std::make_unique<net::GameClient>(*clientSeat_, FreshGrounds(game_->Database()));
   client_->SetDialogs(this);
-  // A player who comes back with the same invite takes his own seat again.
-  connect(client_.get(), &net::GameClient::Welcomed, this,
-          [this] { joinToken_ = client_->Token(); });
-  const bool again = setup->invite.Code == joinCode_ && !joinToken_.isEmpty();
-  joinCode_ = setup->invite.Code;
+  // A player who comes back with the same invite takes his own seat again, also after a crash.
+  if (!seatTokens_) seatTokens_ = std::make_unique<net::SeatTokens>();
+  client_->SetSeatTokens(seatTokens_.get());
   joinName_ = setup->name;
-  if (!again) joinToken_.clear();
   ShowGame(*client_);
-  client_->Join(net::InviteUrl(setup->invite), setup->invite.Code, setup->name, joinToken_);
+  client_->Join(net::InviteUrl(setup->invite), setup->invite.Code, setup->name);
   return true;
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
@@ -19,6 +22,7 @@
 #include "net/GameHost.h"
 #include "net/NetMessage.h"
 #include "net/NetworkDialogs.h"
+#include "net/SeatTokens.h"
 #include "persistence/GameFile.h"
 
 namespace quillbury::net {
@@ -442,6 +446,84 @@ TEST(NetworkGame, ADroppedPlayerRejoinsWithHisTokenAndAnswersTheQuestionLeftWait
   QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   EXPECT_EQ(briber.asked, 1);
   EXPECT_EQ(host.RefusedMessages(), 1);
+}
+
+// A program killed while a question waits for its player: a new one, with the same per-user
+// file, joins with the same invite, gets the same seat and the open question.
+TEST(NetworkGame, ANewProgramTakesItsSeatBackFromTheKeptToken) {
+  HostedGame game(9);
+  ASSERT_TRUE(game.listening);
+  auto [grounds, rules, host, url] = std::tie(game.grounds, game.rules, *game.host, game.url);
+  host.OpenSeat(0);
+  host.OpenSeat(1);
+  host.SetAnswerTimeout(10000);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("seat-tokens"));
+  SimplePlayer player;
+  auto ann = std::make_unique<GameClient>(player, grounds);
+  SeatTokens annTokens(file);
+  ann->SetSeatTokens(&annTokens);
+  ann->Join(url, host.InviteCode(), QStringLiteral("Ann"));
+  ASSERT_TRUE(Until([&] { return ann->Joined(); }));
+  // Only its owner may read it: the settings file is readable by others.
+  constexpr QFile::Permissions kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+  EXPECT_EQ(QFile::permissions(file) & kOthers, QFile::Permissions());
+
+  ann.reset();  // killed: its program says nothing more
+  ASSERT_TRUE(Until([&] { return !host.SeatTaken(0); }));
+  struct Briber final : Seat {
+    bool WantsToBuy(const GameState&, int, int) override { return false; }
+    bool WantsToBribe(const GameState&, int) override { return ++asked > 0; }
+    NumberAnswer ChooseNumber(NumberQuestion, const GameState&, int,
+                              std::optional<std::int32_t>) override {
+      return NumberAnswer::Nothing();
+    }
+    int asked = 0;
+  } briber;
+  SeatTokens newTokens(file);  // the new program's own reading of the same file
+  GameClient back(briber, grounds);
+  back.SetSeatTokens(&newTokens);
+  QTimer script;
+  script.start(5);
+  QObject::connect(&script, &QTimer::timeout, &script, [&] {
+    if (back.Token().isEmpty()) back.Join(url, host.InviteCode(), QStringLiteral("Ann"));
+  });
+  const auto answer = host.Ask(0, {{QStringLiteral("question"), QStringLiteral("bribe")}});
+  script.stop();
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_TRUE(answer->toBool()) << "the new program's answer, not the computer's";
+  EXPECT_EQ(briber.asked, 1);
+  EXPECT_EQ(back.SeatIndex(), 0);
+  EXPECT_TRUE(host.IsNetworkSeat(1) && !host.SeatTaken(1)) << "not the free seat";
+}
+
+// What a kept token file holds is read with care: lines that are not a whole entry, entries
+// older than 30 days, and another invite's token give nothing.
+TEST(SeatTokens, KeepsByInviteAndReadsOnlyWholeFreshEntries) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("tokens"));
+  SeatTokens tokens(file);
+  EXPECT_TRUE(tokens.Find(QStringLiteral("h"), 4747, QStringLiteral("CODE23")).isEmpty());
+  ASSERT_TRUE(
+      tokens.Keep(QStringLiteral("h"), 4747, QStringLiteral("CODE23"), QStringLiteral("T1")));
+  ASSERT_TRUE(
+      tokens.Keep(QStringLiteral("h"), 4747, QStringLiteral("CODE23"), QStringLiteral("T2")));
+  EXPECT_EQ(tokens.Find(QStringLiteral("h"), 4747, QStringLiteral("CODE23")), QStringLiteral("T2"));
+  EXPECT_TRUE(tokens.Find(QStringLiteral("h"), 4748, QStringLiteral("CODE23")).isEmpty());
+  EXPECT_FALSE(tokens.Keep(QStringLiteral("h"), 1, QStringLiteral("A B"), QStringLiteral("T")))
+      << "a space would break the line";
+
+  QFile hostile(file);
+  ASSERT_TRUE(hostile.open(QIODevice::WriteOnly));
+  const qint64 old = QDateTime::currentSecsSinceEpoch() - SeatTokens::kKeepSeconds - 10;
+  hostile.write("h 4747 OLD123 T3 " + QByteArray::number(old) + "\n");
+  hostile.write("h 99999 BIG123 T4 1\nh 4747 FEW 12\n\xff\xfe 4747 BIN123 T5 9\n");
+  hostile.write("h 4747 NEW123 T6 " + QByteArray::number(QDateTime::currentSecsSinceEpoch()));
+  hostile.close();
+  EXPECT_TRUE(tokens.Find(QStringLiteral("h"), 4747, QStringLiteral("OLD123")).isEmpty());
+  EXPECT_TRUE(tokens.Find(QStringLiteral("h"), 4747, QStringLiteral("FEW")).isEmpty());
+  EXPECT_EQ(tokens.Find(QStringLiteral("h"), 4747, QStringLiteral("NEW123")), QStringLiteral("T6"));
 }
 
 // A player who is connected but does not answer is waited for; after the offer time the host
