@@ -153,6 +153,14 @@ enum class MessageId {
   NetWaitingToJoin,
   NetHostCurrent,
   NetOtherVersion,
+  // keeping the game
+  SaveGameInProgress,
+  DontSaveButton,
+  NetHostCurrentUnsaved,
+  ResumeInterrupted,
+  LogGameResumed,
+  AutosaveKeptAside,
+  AutosaveFailed,
 };
 
 struct MessageEntry {
