@@ -39,6 +39,14 @@ Autosave::Autosave(const QString& folder) : folder_(QDir::cleanPath(folder)) {
     problem_ = QStringLiteral("cannot make the folder %1").arg(folder_);
     return;
   }
+  // As the save does: a folder without any write permission is refused even to the superuser.
+  const QFileInfo info(folder_);
+  constexpr QFile::Permissions kAnyWrite =
+      QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+  if (!info.isWritable() || (info.permissions() & kAnyWrite) == 0) {
+    problem_ = QStringLiteral("the folder %1 is not writable").arg(folder_);
+    return;
+  }
   for (int k = 1; k <= kSlots && own_ == nullptr; ++k) {
     const QString path = SlotPath(k);
     // A file there is an interrupted game, or the game of a copy that holds it.

@@ -151,6 +151,16 @@ class AutosaveTest : public QObject {
     QVERIFY(next.TakeInterrupted().empty());
   }
 
+  // A folder the game cannot write in keeps no game, and says why.
+  void aFolderNotWritableIsRefused() {
+    QTemporaryDir dir;
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0555) == 0);
+    const Autosave keeper(dir.path());
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    QVERIFY(!keeper.Ready());
+    QCOMPARE(keeper.Problem(), QStringLiteral("the folder %1 is not writable").arg(dir.path()));
+  }
+
   // A write that fails is told once, not at every move, and again after one succeeded.
   void aFailedWriteIsToldOnce() {
     QTemporaryDir dir;
