@@ -7,6 +7,7 @@
 
 #include "app/StartupMeasure.h"
 #include "tools/ProgramDir.h"
+#include "ui/Autosave.h"
 #include "ui/CrashReport.h"
 #include "ui/MainWindow.h"
 #include "ui/SplashScreen.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     }
     options.Seed = value;
   }
+  options.AutosaveFolder = quillbury::ui::AutosaveFolder();
   options.HostPort = parser.value(host);
   options.JoinInvite = parser.value(join);
   if (!parser.positionalArguments().isEmpty()) {

@@ -44,6 +44,7 @@ class LocalGame final : public PlayedGame, private GameListener {
   void SetPaused(bool paused) override;
   void Poll() override;
   std::optional<GameState> GameToSave() const override;
+  bool KeptHere() const override { return true; }
 
  private:
   void OnGameEvent(const GameEvent& event) override;

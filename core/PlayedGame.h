@@ -96,6 +96,9 @@ class PlayedGame {
   virtual void Poll() {}
   // The game to save, when there is one.
   virtual std::optional<GameState> GameToSave() const = 0;
+  // True when the game lives at this screen, so that replacing it here loses it; a joined game
+  // is its host's to keep.
+  virtual bool KeptHere() const = 0;
 };
 
 // Keeps a finished game on screen until the next playable one begins: told every event before

@@ -187,6 +187,16 @@ constexpr auto kMessages = std::to_array<MessageEntry>({
     {MessageId::WallOfFameEntry, "WallOfFameEntry", "%1. %2: $ %3, %4"},
     {MessageId::WonAddButton, "WonAddButton", "Add to highscore"},
     {MessageId::WonOkButton, "WonOkButton", "OK"},
+    {MessageId::SaveGameInProgress, "SaveGameInProgress", "Save the game in progress?"},
+    {MessageId::DontSaveButton, "DontSaveButton", "Don't save"},
+    {MessageId::NetHostCurrentUnsaved, "NetHostCurrentUnsaved",
+     "Host the game in progress, with its players as they are (Yes)? Or set up a new game, "
+     "saving the game in progress first (Save) or not (Don't save)?"},
+    {MessageId::ResumeInterrupted, "ResumeInterrupted",
+     "Resume the game that was interrupted on %1?"},
+    {MessageId::LogGameResumed, "LogGameResumed", "Resumed the game interrupted on %1."},
+    {MessageId::AutosaveKeptAside, "AutosaveKeptAside", "The interrupted game is kept as %1."},
+    {MessageId::AutosaveFailed, "AutosaveFailed", "The game cannot be kept automatically: %1"},
 });
 
 constexpr bool InIdOrder() {

@@ -161,6 +161,14 @@ enum class MessageId {
   WallOfFameEntry,
   WonAddButton,
   WonOkButton,
+  // keeping the game
+  SaveGameInProgress,
+  DontSaveButton,
+  NetHostCurrentUnsaved,
+  ResumeInterrupted,
+  LogGameResumed,
+  AutosaveKeptAside,
+  AutosaveFailed,
 };
 
 struct MessageEntry {

@@ -78,6 +78,7 @@ class GameClient final : public QObject, public PlayedGame {
   void Act(MoneyAction action) override { Act(QString::fromLatin1(InfoOf(action).Name)); }
   SessionLine Line() const override;
   std::optional<GameState> GameToSave() const override;
+  bool KeptHere() const override { return false; }
 
  signals:
   void Welcomed();

@@ -317,11 +317,16 @@ std::optional<GameState> LoadStartPosition(const std::string& path, const std::s
   return Parse(bytes, FreshGrounds(database), path, nullptr, error);
 }
 
-bool ReadGameFile(GameRules& rules, const std::string& path, std::string* error) {
+std::optional<GameState> ReadSavedGame(GameRules& rules, const std::string& path,
+                                       std::string* error) {
   std::string bytes;
   const IniFile* language = rules.Settings().LanguageFile;
-  if (!ReadWholeFile(path, language, bytes, error)) return false;
-  auto loaded = Parse(bytes, FreshGrounds(rules.Database()), path, language, error);
+  if (!ReadWholeFile(path, language, bytes, error)) return std::nullopt;
+  return Parse(bytes, FreshGrounds(rules.Database()), path, language, error);
+}
+
+bool ReadGameFile(GameRules& rules, const std::string& path, std::string* error) {
+  auto loaded = ReadSavedGame(rules, path, error);
   if (!loaded) return false;
   rules.LoadGame(std::move(*loaded));
   return true;

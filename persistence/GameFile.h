@@ -39,6 +39,11 @@ std::optional<GameState> ParseGameText(std::string_view text, const GroundList& 
 std::optional<GameState> LoadStartPosition(const std::string& path, const std::string& appDir,
                                            std::string* error = nullptr);
 
+// The saved game in path, read and checked as ReadGameFile does, without putting it on the
+// board.
+std::optional<GameState> ReadSavedGame(GameRules& rules, const std::string& path,
+                                       std::string* error = nullptr);
+
 // Replaces the game by the one in path; a move saved under way resumes. Only a regular file is
 // read (never a pipe, folder or device). On failure returns false, with the reason in the
 // rules' language in *error, and changes nothing at all.

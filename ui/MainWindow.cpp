@@ -31,6 +31,7 @@
 #include "net/SeatTokens.h"
 #include "persistence/GameFile.h"
 #include "ui/AboutDialog.h"
+#include "ui/Autosave.h"
 #include "ui/BoardView.h"
 #include "ui/CasinoWindow.h"
 #include "ui/Colours.h"
@@ -55,10 +56,6 @@ namespace {
 
 constexpr int kClientWidth = 792;
 constexpr int kClientHeight = 592;
-constexpr const char* kLoadError =
-    "Error!!! Couldn't load your game. Please try again or contact Pellmark is still wont.";
-constexpr const char* kSaveError =
-    "Error!!! Couldn't save your game. Please try again or contact Pellmark is still wont.";
 
 QFont PixelFont(int pixels, bool bold = false) { return WindowFont(pixels, bold); }
 
@@ -541,6 +538,14 @@ void MainWindow::SetUp(const StartOptions& options) {
              QString::fromStdString(MessageText(languageFile_.get(), MessageId::RecentPathTooLong,
                                                 {std::to_string(RecentFiles::kMaxPathBytes)})));
   }
+  if (!options.AutosaveFolder.isEmpty()) {
+    autosave_ = std::make_unique<Autosave>(options.AutosaveFolder);
+    if (!autosave_->Ready()) {
+      AddToLog(-1, Say(MessageId::AutosaveFailed, {autosave_->Problem().toStdString()}));
+      autosave_.reset();
+    }
+  }
+  offerResume_ = options.GameFile.isEmpty();
   refreshTimer_->start();
   computerOn_ = true;
   computerTimer_->start();
@@ -568,6 +573,10 @@ void MainWindow::StartupNewGameTimer() {
   // "--host PORT" and "--join INVITE" open their dialogs instead; cancelled, New Game follows.
   const QString port = std::exchange(startHostPort_, QString());
   const QString invite = std::exchange(startJoinInvite_, QString());
+  bool resumed = false;
+  if (std::exchange(offerResume_, false)) {
+    Guarded("Resume", [this, &resumed] { resumed = ResumeInterrupted(); });
+  }
   bool networkGame = false;
   if (!port.isEmpty()) {
     Guarded("Host network game",
@@ -578,7 +587,7 @@ void MainWindow::StartupNewGameTimer() {
       networkGame = JoinNetworkGame(invite) || networkGame;
     });
   }
-  if (networkGame) return;
+  if (networkGame || resumed) return;
   Guarded("New Game", [this] { NewGameCommand(); });
 }
 
@@ -679,7 +688,7 @@ void MainWindow::ChooseLanguage() {
 // ---------------------------------------------------------------- commands
 
 void MainWindow::NewGameCommand() {
-  if (DatabaseUnfit()) return;
+  if (DatabaseUnfit() || !MayDiscardGame()) return;
   NewGameDialog dialog(this, languageFile_.get(), art_);
   int answer = QDialog::Rejected;
   {
@@ -714,6 +723,7 @@ bool MainWindow::SaveGame(const QString& path) {
   }
   AddToLog(-1, QString::fromStdString(MessageText(languageFile_.get(), MessageId::LogGameSaved,
                                                   {path.toStdString()})));
+  keptText_ = BuildGameText(*game);
   recent_.Add(path);
   RefreshRecentFiles();
   return true;
@@ -738,7 +748,7 @@ bool MainWindow::NothingToSave() {
 }
 
 void MainWindow::LoadGameCommand() {
-  if (DatabaseUnfit()) return;
+  if (DatabaseUnfit() || !MayDiscardGame()) return;
   QString path;
   {
     const PauseScope pause(*this);
@@ -749,18 +759,22 @@ void MainWindow::LoadGameCommand() {
   if (!LoadGame(path)) ShowFileError(kLoadError);
 }
 
-void MainWindow::SaveGameCommand() {
-  if (NothingToSave()) return;
+void MainWindow::SaveGameCommand() { SaveCurrentGame(); }
+
+bool MainWindow::SaveCurrentGame() {
+  if (NothingToSave()) return false;
   if (currentFile_.empty()) {
     QString path;
     {
       const PauseScope pause(*this);
       path = fileDialogs_->SaveFile(this, GameFolder());
     }
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return false;
     currentFile_ = WithGameExtension(path).toStdString();
   }
-  if (!SaveGame(QString::fromStdString(currentFile_))) ShowFileError(kSaveError);
+  if (SaveGame(QString::fromStdString(currentFile_))) return true;
+  ShowFileError(kSaveError);
+  return false;
 }
 
 void MainWindow::SaveGameAsCommand() {
@@ -818,6 +832,7 @@ void MainWindow::OpenRecentFile(const QString& path) {
     Tell(MessageText(languageFile_.get(), MessageId::RecentGone, {path.toStdString()}));
     return;
   }
+  if (!MayDiscardGame()) return;
   if (!LoadGame(path)) ShowFileError(kLoadError);
 }
 
@@ -1166,6 +1181,7 @@ void MainWindow::LogEvent(const GameEvent& event) {
 
 void MainWindow::OnGameEvent(const GameEvent& event) {
   LogEvent(event);
+  KeepTrackOf(event);
   // After a game ends the rules set up a stand-in that waits for New Game: nothing to chart.
   const bool standIn = event.Type == EventType::GameStarted && event.Automatic;
   if (!standIn && history_.Follow(event, shown_->State()) && stats_ != nullptr &&

@@ -47,6 +47,7 @@ class SeatTokens;
 
 namespace quillbury::ui {
 
+class Autosave;
 class SoundPlayer;
 
 // Everything the window lets players do with files goes through this seam, so tests can answer
@@ -88,6 +89,9 @@ class MainWindow : public QWidget,
     QString HostPort;                // opens the Host dialog with this port at start-up
     QString JoinInvite;              // opens the Join dialog with this invite at start-up
     int WalkPaceMs = 400;            // a square of an animated walk (tests play faster)
+    // Where the game is kept after every move, and interrupted games are offered from; empty:
+    // nowhere.
+    QString AutosaveFolder;
   };
 
   explicit MainWindow(const StartOptions& options, QWidget* parent = nullptr);
@@ -100,6 +104,8 @@ class MainWindow : public QWidget,
   // The saved game that Save writes to; empty for a game never saved or loaded.
   const std::string& CurrentFile() const { return currentFile_; }
   void SetCurrentFile(const std::string& path) { currentFile_ = path; }
+  // The file the game is kept in after every move; empty without one.
+  QString AutosavePath() const;
   bool SoundOn() const { return soundOn_; }
   void SetSoundOn(bool on) { soundOn_ = on; }
   const IniFile* LanguageFile() const { return languageFile_.get(); }
@@ -212,6 +218,8 @@ class MainWindow : public QWidget,
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Closing asks before a game is lost, as every command that replaces it does.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QMenuBar* menuBar_ = nullptr;
@@ -293,6 +301,29 @@ class MainWindow : public QWidget,
   void Report(const char* where, const char* what);
   bool LoadGame(const QString& path);
   bool SaveGame(const QString& path);
+  // Save Game: true once the game is written.
+  bool SaveCurrentGame();
+  // True when the game on the board holds what no file does: it is kept at this screen, it is
+  // not over, and it changed since it was started, saved or loaded.
+  bool Unsaved() const;
+  // True when the game may be replaced or closed: nothing of it is lost, or the player saved
+  // it or chose not to. False keeps it: Cancel, or a save that failed or was cancelled.
+  bool MayDiscardGame();
+  // Asks text with Save, Don't save and Cancel, and Yes first when offered; the button chosen.
+  int AskToSave(const QString& text, bool withYes);
+  // Hands the game on the board to the autosave after a completed move or a money action.
+  void KeepGame();
+  // What is kept follows the game: a new or loaded one is in a file or lost by nothing yet, a
+  // finished one is not resumed.
+  void KeepTrackOf(const GameEvent& event);
+  // Offers the games that copies of the program left when they were killed, newest first: yes
+  // puts one on the board, no deletes it; a damaged one is reported and moved aside. True when
+  // one was resumed.
+  bool ResumeInterrupted();
+  static constexpr const char* kLoadError =
+      "Error!!! Couldn't load your game. Please try again or contact Pellmark is still wont.";
+  static constexpr const char* kSaveError =
+      "Error!!! Couldn't save your game. Please try again or contact Pellmark is still wont.";
   // headline, then why the last load or save failed.
   void ShowFileError(const char* headline);
   // True, after telling the player and closing the window, when database.dat is unfit to play.
@@ -318,6 +349,9 @@ class MainWindow : public QWidget,
   QTranslator qtTexts_;      // Qt's own texts in the game's language
   QString qtTextsLanguage_;  // whose catalogue qtTexts_ holds; empty for none
   std::string currentFile_;
+  std::string keptText_;  // the game as last started, saved or loaded; empty: in no file
+  std::unique_ptr<Autosave> autosave_;
+  bool offerResume_ = false;  // no file was named on the command line
   bool soundOn_ = true;
   std::unique_ptr<SoundPlayer> sound_;
   std::unique_ptr<FileDialogs> fileDialogs_;

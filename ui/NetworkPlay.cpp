@@ -16,6 +16,7 @@
 #include "net/Invite.h"
 #include "net/NetworkDialogs.h"
 #include "net/SeatTokens.h"
+#include "ui/Autosave.h"
 #include "ui/BoardView.h"
 #include "ui/HostGameDialog.h"
 #include "ui/JoinGameDialog.h"
@@ -136,12 +137,21 @@ bool MainWindow::HostNetworkGame(const QString& port) {
   {
     const PauseScope pause(*this);
     // A game under way (a loaded one, say) may be hosted as it stands, with the same seats.
+    // Setting up a new game instead loses it: one question offers both, and the save.
     if (client_ == nullptr && host_ == nullptr && game_->HasGame() && !local_->Finished()) {
-      PlainMessageBox ask(QMessageBox::Question, windowTitle(), Say(MessageId::NetHostCurrent),
-                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-      const int which = ask.exec();
+      int which = QMessageBox::Cancel;
+      if (Unsaved()) {
+        which = AskToSave(Say(MessageId::NetHostCurrentUnsaved), true);
+        if (which == QMessageBox::Save && !SaveCurrentGame()) return false;
+      } else {
+        PlainMessageBox ask(QMessageBox::Question, windowTitle(), Say(MessageId::NetHostCurrent),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        which = ask.exec();
+      }
       if (which == QMessageBox::Cancel) return false;
       resume = which == QMessageBox::Yes;
+    } else if (!MayDiscardGame()) {
+      return false;
     }
     if (resume) dialog.SetFromGame(game_->State());
     answer = dialog.exec();
@@ -173,7 +183,7 @@ bool MainWindow::HostNetworkGame(const QString& port) {
 }
 
 bool MainWindow::JoinNetworkGame(const QString& invite) {
-  if (DatabaseUnfit()) return false;
+  if (DatabaseUnfit() || !MayDiscardGame()) return false;
   JoinGameDialog dialog(this, languageFile_.get());
   if (!invite.isEmpty()) dialog.SetInvite(invite);
   if (!joinName_.isEmpty()) dialog.SetName(joinName_);
@@ -185,7 +195,9 @@ bool MainWindow::JoinNetworkGame(const QString& invite) {
   const std::optional<JoinSetup> setup = dialog.Setup();
   if (answer != QDialog::Accepted || !setup) return false;
   LeaveNetworkGame();
-  // The window's own game rests: the joined game is the host's to play.
+  // The window's own game rests: the joined game is the host's to play, and the player chose
+  // to give his own up.
+  if (autosave_ != nullptr) autosave_->Remove();
   clientSeat_ = std::make_unique<PersonSeat>(*this, &game_->Settings().LanguageFile);
   client_ = std::make_unique<net::GameClient>(*clientSeat_, FreshGrounds(game_->Database()));
   client_->SetDialogs(this);

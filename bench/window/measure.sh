@@ -64,7 +64,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 measure() {
   local out=$work/out config
   config=$(mktemp -d "$work/config.XXXX")  # default settings every run
-  XDG_CONFIG_HOME=$config QUILLBURY_MEASURE=$idle \
+  XDG_CONFIG_HOME=$config XDG_STATE_HOME=$config QUILLBURY_MEASURE=$idle \
     timeout $((idle + 60)) python3 -c '
 import os, sys, time
 os.environ["QUILLBURY_T0_NS"] = str(time.monotonic_ns())

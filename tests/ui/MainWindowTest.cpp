@@ -14,6 +14,7 @@
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -40,6 +41,7 @@
 #include "net/Invite.h"
 #include "persistence/GameFile.h"
 #include "tests/ScriptedDraws.h"
+#include "ui/Autosave.h"
 #include "ui/BoardLayout.h"
 #include "ui/BoardView.h"
 #include "ui/CasinoWindow.h"
@@ -87,6 +89,7 @@ class ModalDriver : public QObject {
   }
   void Expect(Handler h) { handlers.push_back(std::move(h)); }
   std::vector<QString> messages;
+  QStringList windows;  // the class of every modal window, in order
   std::deque<Handler> handlers;
   int newGameDialogs = 0;
   int prompts = 0;
@@ -97,6 +100,7 @@ class ModalDriver : public QObject {
     // A window is answered once; a new one may reuse a closed one's address, so mark it.
     if (modal == nullptr || modal->property("answered").toBool()) return;
     modal->setProperty("answered", true);
+    windows << QString::fromLatin1(modal->metaObject()->className());
     if (auto* box = qobject_cast<QMessageBox*>(modal)) messages.push_back(box->text());
     if (qobject_cast<NewGameDialog*>(modal) != nullptr) ++newGameDialogs;
     if (qobject_cast<QInputDialog*>(modal) != nullptr) ++prompts;
@@ -107,9 +111,12 @@ class ModalDriver : public QObject {
       return;
     }
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      box->button(box->buttons().contains(box->button(QMessageBox::Ok)) ? QMessageBox::Ok
-                                                                        : QMessageBox::No)
-          ->click();
+      for (auto which : {QMessageBox::Ok, QMessageBox::No, QMessageBox::Discard}) {
+        if (box->button(which) != nullptr) {
+          box->button(which)->click();
+          break;
+        }
+      }
     } else if (auto* d = qobject_cast<QDialog*>(modal)) {
       d->reject();
     }
@@ -118,7 +125,23 @@ class ModalDriver : public QObject {
 };
 
 ModalDriver::Handler ClickBox(QMessageBox::StandardButton which) {
-  return [which](QWidget* w) { static_cast<QMessageBox*>(w)->button(which)->click(); };
+  return [which](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (box == nullptr || box->button(which) == nullptr) {
+      // Closed, so that the test fails where it is instead of hanging or crashing.
+      static_cast<QDialog*>(w)->reject();
+      QFAIL(qPrintable(QStringLiteral("no such button on %1").arg(w->metaObject()->className())));
+    }
+    box->button(which)->click();
+  };
+}
+
+// Types text into a prompt and confirms it.
+ModalDriver::Handler Type(const QString& text) {
+  return [text](QWidget* w) {
+    static_cast<QInputDialog*>(w)->setTextValue(text);
+    static_cast<QDialog*>(w)->accept();
+  };
 }
 
 ModalDriver::Handler StartGame(int players, std::vector<bool> cpu) {
@@ -171,21 +194,24 @@ class MainWindowTest : public QObject {
 
  private:
   QTemporaryDir settingsDir_;
+  QTemporaryDir stateHome_;  // never the user's own
   ScriptedRandom random_;
 
+  // keeping: the game is kept in the state folder after every move, as the program does.
   std::unique_ptr<MainWindow> MakeWindow(const QString& appDir = QStringLiteral(QUILLBURY_BIN_DIR),
-                                         const QString& file = QString()) {
+                                         const QString& file = QString(), bool keeping = false) {
     MainWindow::StartOptions o;
     o.AppDir = appDir;
     o.GameFile = file;
     o.Random = &random_;
+    if (keeping) o.AutosaveFolder = AutosaveFolder();
     auto w = std::make_unique<MainWindow>(o);
     w->SetSoundOn(false);
     return w;
   }
   // A window with a two-player game of Ann and Bob under way, without the start-up dialog.
-  std::unique_ptr<MainWindow> StartedWindow(bool bobIsComputer = false) {
-    auto w = MakeWindow();
+  std::unique_ptr<MainWindow> StartedWindow(bool bobIsComputer = false, bool keeping = false) {
+    auto w = MakeWindow(QStringLiteral(QUILLBURY_BIN_DIR), QString(), keeping);
     w->StartupTimer()->stop();
     NewGameChoice choice;
     choice.Seats[0] = {"Ann", 5000000, false};
@@ -225,6 +251,20 @@ class MainWindowTest : public QObject {
     joined->JoinNetworkGame(invite);
     return joined;
   }
+  // Hosts w's game as it stands, with Bob played over the network, on a free port.
+  static bool HostAsItStands(MainWindow& w, ModalDriver& driver) {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost)) return false;
+    const QString port = QString::number(probe.serverPort());
+    probe.close();
+    driver.Expect(ClickBox(QMessageBox::Yes));
+    driver.Expect([](QWidget* d) {
+      auto* dialog = static_cast<HostGameDialog*>(d);
+      dialog->KindBox(1)->setCurrentIndex(1);
+      dialog->HostButton()->click();
+    });
+    return w.HostNetworkGame(port);
+  }
   static bool WaitForRoll(MainWindow& w, int ms = 5000) {
     return QTest::qWaitFor(
         [&] { return w.RollButton()->isEnabled() && !w.WalkTimer()->isActive(); }, ms);
@@ -237,10 +277,12 @@ class MainWindowTest : public QObject {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
     QCoreApplication::setOrganizationName(QStringLiteral("Pellmark"));
     QCoreApplication::setApplicationName(QStringLiteral("Quillbury"));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome_.path()));
   }
   void init() {
     QSettings().clear();
     random_.draws.clear();
+    QDir(AutosaveFolder()).removeRecursively();
   }
 
   void startsWithTheStoredLanguage() {
@@ -566,9 +608,11 @@ class MainWindowTest : public QObject {
     auto w = GameWindow(files);
     w->Game().MutableState().Grounds[3].Owner = 1;
     files->opens = {bad.fileName()};
+    // Even a game the player chose not to save stays when the load fails.
+    driver.Expect(ClickBox(QMessageBox::Discard));
     w->LoadGameCommand();
-    QTRY_COMPARE(driver.messages.size(), std::size_t{1});
-    QCOMPARE(driver.messages[0], kLoadError + QStringLiteral("\n\n") + bad.fileName() +
+    QTRY_COMPARE(driver.messages.size(), std::size_t{2});
+    QCOMPARE(driver.messages[1], kLoadError + QStringLiteral("\n\n") + bad.fileName() +
                                      QStringLiteral(" is not a saved game that can be played: a "
                                                     "game has 2 or 3 players, the file has 0"));
     QCOMPARE(w->Game().State().Players[0].Name, std::string("Ann"));
@@ -849,6 +893,396 @@ class MainWindowTest : public QObject {
     QSettings settings;
     QCOMPARE(settings.value(RecentFiles::kKey + QStringLiteral("/MRU1")).toString(), tom);
     QVERIFY(!settings.contains(RecentFiles::kKey + QStringLiteral("/MRU2")));
+  }
+
+  // New Game, Load Game, a recent game, Join, Exit and the close box ask before a game that
+  // changed is lost: Cancel keeps it and stops the command, Don't save goes on, Save writes it
+  // first and a save that is cancelled or fails keeps the game. An unchanged game asks nothing.
+  void commandsAskBeforeAChangedGameIsLost() {
+    enum class Command { NewGame, Load, Recent, Join, Exit, CloseBox };
+    struct Row {
+      QString name;
+      Command command;
+      bool changed;
+      QMessageBox::StandardButton answer;  // NoButton: no question
+      const char* saveTo;                  // the save dialog's answer; nullptr cancels it
+      bool goesOn;
+    };
+    std::vector<Row> rows;
+    const std::pair<QString, Command> commands[] = {
+        {QStringLiteral("New Game"), Command::NewGame},
+        {QStringLiteral("Load"), Command::Load},
+        {QStringLiteral("recent"), Command::Recent},
+        {QStringLiteral("Join"), Command::Join},
+        {QStringLiteral("Exit"), Command::Exit},
+        {QStringLiteral("close box"), Command::CloseBox}};
+    for (const auto& [name, command] : commands) {
+      rows.push_back({name + QStringLiteral(", unchanged"), command, false, QMessageBox::NoButton,
+                      nullptr, true});
+      rows.push_back(
+          {name + QStringLiteral(", Cancel"), command, true, QMessageBox::Cancel, nullptr, false});
+      rows.push_back({name + QStringLiteral(", Don't save"), command, true, QMessageBox::Discard,
+                      nullptr, true});
+      rows.push_back({name + QStringLiteral(", Save"), command, true, QMessageBox::Save,
+                      "saved.qbgame", true});
+    }
+    rows.push_back({QStringLiteral("New Game, Save cancelled"), Command::NewGame, true,
+                    QMessageBox::Save, nullptr, false});
+    rows.push_back({QStringLiteral("Exit, Save fails"), Command::Exit, true, QMessageBox::Save,
+                    "no-such-folder/saved.qbgame", false});
+
+    QTemporaryDir dir;
+    const QString recent = dir.filePath(QStringLiteral("recent.qbgame"));
+    const QString saved = dir.filePath(QStringLiteral("saved.qbgame"));
+    QVERIFY(WriteGameFile(StartedWindow()->Game().State(), recent.toStdString()));
+    const QString question = QStringLiteral("Save the game in progress?");
+    for (const Row& row : rows) {
+      const QByteArray what = row.name.toUtf8();
+      QFile::remove(saved);
+      ModalDriver driver;
+      ScriptedFiles* files = nullptr;
+      auto w = GameWindow(files);
+      w->show();
+      QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+      if (row.changed) w->Game().MutableState().Players[0].Money = 4321000;
+      const GameState before = w->Game().State();
+      files->opens = {recent};
+      if (row.saveTo != nullptr) files->saves = {dir.filePath(QString::fromLatin1(row.saveTo))};
+      if (row.answer != QMessageBox::NoButton) driver.Expect(ClickBox(row.answer));
+      bool goesOn = false;
+      switch (row.command) {
+        case Command::NewGame:
+          w->NewGameCommand();
+          goesOn = driver.newGameDialogs == 1;
+          break;
+        case Command::Load:
+          w->LoadGameCommand();
+          goesOn = w->CurrentFile() == recent.toStdString();
+          break;
+        case Command::Recent:
+          w->OpenRecentFile(recent);
+          goesOn = w->CurrentFile() == recent.toStdString();
+          break;
+        case Command::Join:
+          w->JoinNetworkGame();
+          goesOn = driver.windows.contains(QStringLiteral("quillbury::ui::JoinGameDialog"));
+          break;
+        case Command::Exit:
+          w->ExitCommand();
+          goesOn = !w->isVisible();
+          break;
+        case Command::CloseBox:
+          w->windowHandle()->close();
+          goesOn = !w->isVisible();
+          break;
+      }
+      QVERIFY2(goesOn == row.goesOn, what);
+      const auto asked = std::count(driver.messages.begin(), driver.messages.end(), question);
+      QVERIFY2(asked == (row.answer == QMessageBox::NoButton ? 0 : 1), what);
+      if (!row.goesOn) QVERIFY2(w->Game().State() == before && w->isVisible(), what);
+      const bool written = row.answer == QMessageBox::Save && row.saveTo != nullptr &&
+                           std::string_view(row.saveTo) == "saved.qbgame";
+      QVERIFY2(QFile::exists(saved) == written, what);
+      if (written) {
+        QCOMPARE(LoadStartPosition(saved.toStdString(), QUILLBURY_BIN_DIR)->Players[0].Money,
+                 4321000);
+      }
+    }
+  }
+
+  // Host network game offers to host the game in progress as it stands; when it changed, the
+  // same question offers to save it before a new game replaces it, so nobody is asked twice.
+  // While hosting, the new game replaces the hosted one after the question every command asks.
+  void hostingAsksOnceWhetherToKeepTheGame() {
+    const QString asIs = QStringLiteral("as it is");
+    const QString fresh = QStringLiteral("new");
+    const QString keepOrNew = QStringLiteral(
+        "Host the game in progress, with its players as they are (Yes)? Or set up a new game, "
+        "saving the game in progress first (Save) or not (Don't save)?");
+    const QString hostAsIs = QStringLiteral(
+        "Host the game in progress, with its players as they are? (No: set up a new game.)");
+    const struct {
+      const char* name;
+      bool hosting;
+      bool changed;
+      QMessageBox::StandardButton answer;  // NoButton: no question
+      QString question;
+      QString dialog;  // how the Host dialog opened; empty: not at all
+      bool saved;
+    } rows[] = {
+        {"unchanged, Yes", false, false, QMessageBox::Yes, hostAsIs, asIs, false},
+        {"unchanged, No", false, false, QMessageBox::No, hostAsIs, fresh, false},
+        {"changed, Yes", false, true, QMessageBox::Yes, keepOrNew, asIs, false},
+        {"changed, Save", false, true, QMessageBox::Save, keepOrNew, fresh, true},
+        {"changed, Don't save", false, true, QMessageBox::Discard, keepOrNew, fresh, false},
+        {"changed, Cancel", false, true, QMessageBox::Cancel, keepOrNew, QString(), false},
+        {"hosting, unchanged", true, false, QMessageBox::NoButton, QString(), fresh, false},
+        {"hosting, changed, Don't save", true, true, QMessageBox::Discard,
+         QStringLiteral("Save the game in progress?"), fresh, false},
+        {"hosting, changed, Cancel", true, true, QMessageBox::Cancel,
+         QStringLiteral("Save the game in progress?"), QString(), false},
+    };
+    QTemporaryDir dir;
+    for (const auto& row : rows) {
+      const QString saved = dir.filePath(QString::fromLatin1(row.name) + ".qbgame");
+      ModalDriver driver;
+      ScriptedFiles* files = nullptr;
+      auto w = GameWindow(files);
+      if (row.hosting) {
+        QVERIFY(HostAsItStands(*w, driver));
+        driver.messages.clear();
+      }
+      if (row.changed) w->Game().MutableState().Players[0].Money = 4321000;
+      const GameState before = w->Game().State();
+      files->saves = {saved};
+      if (row.answer != QMessageBox::NoButton) driver.Expect(ClickBox(row.answer));
+      QString dialog;
+      driver.Expect([&dialog, &asIs, &fresh](QWidget* d) {
+        auto* host = qobject_cast<HostGameDialog*>(d);
+        if (host != nullptr) dialog = host->NameEdit(1)->isEnabled() ? fresh : asIs;
+        static_cast<QDialog*>(d)->reject();
+      });
+      w->HostNetworkGame();
+      const QByteArray what(row.name);
+      const std::vector<QString> asked =
+          row.question.isEmpty() ? std::vector<QString>{} : std::vector<QString>{row.question};
+      QVERIFY2(driver.messages == asked, what);
+      QVERIFY2(dialog == row.dialog, what);
+      QVERIFY2(QFile::exists(saved) == row.saved, what);
+      QVERIFY2(w->Game().State() == before, what);
+    }
+  }
+
+  // A joined game is its host's to keep: replacing it asks nothing, while the host's program
+  // asks for the same game.
+  void aJoinedGameIsTheHostsToKeep() {
+    ModalDriver driver;
+    auto host = StartedWindow();
+    host->Game().Settings().Animation = false;
+    QVERIFY(HostAsItStands(*host, driver));
+    const QString invite = net::InviteText(
+        {QStringLiteral("127.0.0.1"), host->Host()->Port(), host->Host()->InviteCode()});
+    auto joined = JoinedWindow(driver, invite);
+    QTRY_VERIFY(joined->Client() != nullptr && joined->Client()->Joined());
+    // Ann moves at the host: the game on both screens has changed.
+    QVERIFY(WaitForRoll(*host));
+    random_.Roll(2, 3);  // square 6, where nothing happens
+    host->Roll();
+    QTRY_COMPARE(joined->Board().TokenSquare(0), 6);
+    driver.messages.clear();
+    joined->NewGameCommand();
+    QCOMPARE(driver.newGameDialogs, 1);
+    QVERIFY(driver.messages.empty());
+    driver.Expect(ClickBox(QMessageBox::Cancel));
+    host->NewGameCommand();
+    QCOMPARE(driver.messages, std::vector<QString>{QStringLiteral("Save the game in progress?")});
+    QCOMPARE(driver.newGameDialogs, 1);
+  }
+
+  // Only a game that changed since it was started, saved or loaded asks: a move or a money
+  // action does; after a save or a load, and once the game is over, nothing is asked.
+  void onlyAChangedGameAsks() {
+    ModalDriver driver;
+    ScriptedFiles* files = nullptr;
+    auto w = GameWindow(files);
+    w->Game().Settings().Animation = false;
+    w->show();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("game.qbgame"));
+    const QString start = dir.filePath(QStringLiteral("start.qbgame"));
+    QVERIFY(WriteGameFile(w->Game().State(), start.toStdString()));
+    auto asks = [&] {
+      bool asked = false;
+      driver.Expect([&asked](QWidget* d) {
+        if (auto* box = qobject_cast<QMessageBox*>(d)) {
+          asked = true;
+          box->button(QMessageBox::Cancel)->click();
+        } else {
+          static_cast<QDialog*>(d)->reject();
+        }
+      });
+      w->NewGameCommand();
+      return asked;
+    };
+    QVERIFY(!asks());
+    random_.Roll(2, 3);  // Ann: square 6, where nothing happens
+    w->Roll();
+    QVERIFY(WaitForRoll(*w));
+    QVERIFY(asks());
+    files->saves = {path};
+    w->SaveGameAsCommand();
+    QVERIFY(!asks());
+    driver.Expect(Type(QStringLiteral("100000")));
+    w->Act(MoneyAction::Loan);
+    QCOMPARE(w->Game().State().Players[1].Loan, 100000);
+    QVERIFY(asks());
+    files->opens = {start};
+    driver.Expect(ClickBox(QMessageBox::Discard));
+    w->LoadGameCommand();
+    QCOMPARE(w->Game().State().Players[0].CurrentPosition, 1);
+    QVERIFY(!asks());
+    // Bob goes out and Ann wins; the New Game dialog that follows is cancelled.
+    w->Game().MutableState().Players[1].Loan = 100000000;
+    QTRY_COMPARE(driver.newGameDialogs, 4);
+    QVERIFY(w->Shown().Finished());
+    QVERIFY(!asks());
+  }
+
+  // The program is killed with a move under way: at the next start the game is offered as it
+  // stood after the last completed move, and yes puts it on the board.
+  void aKilledGameIsOfferedAtTheNextStart() {
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    // Bob, a computer, walks from square 20 to 24, where nothing happens; then Ann, a computer
+    // too, rolls and walks a square every 400 ms while the program is killed.
+    const QString fixture = QStringLiteral(QUILLBURY_TEST_DATA "/ui/data/walk-under-way.qbgame");
+    program.start(QStringLiteral(QUILLBURY_BIN_DIR "quillbury"),
+                  {QStringLiteral("--seed"), QStringLiteral("1"), fixture});
+    QVERIFY(program.waitForStarted());
+    const QString kept = AutosaveFolder() + QStringLiteral("/autosave.qbgame");
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(kept); }, 30000));
+    QCOMPARE(program.state(), QProcess::Running);
+    program.kill();
+    QVERIFY(program.waitForFinished());
+    QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+
+    std::optional<GameState> expected = LoadStartPosition(fixture.toStdString(), QUILLBURY_BIN_DIR);
+    QVERIFY(expected.has_value());
+    expected->Players[1].CurrentPosition = 24;
+    expected->StepsLeft = 0;
+    expected->CasinoCounter = 104;
+    expected->CurrentPlayer = 0;
+    struct Loaded final : GameListener {
+      const PlayedGame* game = nullptr;
+      std::string text;
+      void OnGameEvent(const GameEvent&) override { text = BuildGameText(game->State()); }
+    } loaded;
+    const QString when =
+        QFileInfo(kept).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    ModalDriver driver;
+    driver.Expect(ClickBox(QMessageBox::Yes));
+    auto w = MakeWindow(QStringLiteral(QUILLBURY_BIN_DIR), QString(), true);
+    loaded.game = &w->Shown();
+    w->Shown().AddListener(loaded, MaskOf(EventType::GameLoaded));
+    w->show();
+    QTRY_VERIFY(!loaded.text.empty());
+    QCOMPARE(driver.messages.front(),
+             QStringLiteral("Resume the game that was interrupted on ") + when + QLatin1Char('?'));
+    QCOMPARE(loaded.text, BuildGameText(*expected));
+    QCOMPARE(w->AutosavePath(), kept);  // kept on where it was
+    QCOMPARE(driver.newGameDialogs, 0);
+  }
+
+  // Two copies killed leave two games: the next start offers each, newest first; no deletes
+  // one, yes resumes the other. A start with a file named asks nothing and leaves them be.
+  // Closing on purpose leaves nothing to resume.
+  void everyInterruptedGameIsOffered() {
+    ModalDriver driver;
+    const QString folder = AutosaveFolder();
+    {
+      auto first = StartedWindow(false, true);
+      auto second = StartedWindow(false, true);
+      first->Game().Settings().Animation = false;
+      random_.Roll(2, 3);  // Ann: square 6
+      first->Roll();
+      QTRY_VERIFY(QFileInfo::exists(folder + QStringLiteral("/autosave.qbgame")));
+      QTest::qWait(20);  // the second game is the newer one
+      driver.Expect(Type(QStringLiteral("100000")));
+      second->Act(MoneyAction::Loan);
+      QTRY_VERIFY(QFileInfo::exists(folder + QStringLiteral("/autosave-2.qbgame")));
+    }
+    const QStringList interrupted = {QStringLiteral("autosave-2.qbgame"),
+                                     QStringLiteral("autosave.qbgame")};
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.qbgame")}, QDir::Files, QDir::Time),
+             interrupted);
+    {
+      QTemporaryDir dir;
+      const QString file = dir.filePath(QStringLiteral("named.qbgame"));
+      QVERIFY(WriteGameFile(StartedWindow()->Game().State(), file.toStdString()));
+      auto named = MakeWindow(QStringLiteral(QUILLBURY_BIN_DIR), file, true);
+      named->show();
+      QTest::qWait(400);  // past the moment a start offers them
+      QVERIFY(driver.messages.empty());
+    }
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.qbgame")}, QDir::Files, QDir::Time),
+             interrupted);
+
+    driver.Expect(ClickBox(QMessageBox::No));
+    driver.Expect(ClickBox(QMessageBox::Yes));
+    auto w = MakeWindow(QStringLiteral(QUILLBURY_BIN_DIR), QString(), true);
+    w->show();
+    QTRY_COMPARE(driver.messages.size(), std::size_t{2});
+    QCOMPARE(w->Game().State().Players[0].CurrentPosition, 6);
+    QCOMPARE(w->Game().State().Players[1].Loan, 0);
+    QCOMPARE(driver.newGameDialogs, 0);
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.qbgame")}, QDir::Files),
+             QStringList{QStringLiteral("autosave.qbgame")});
+    // The resumed game is in no file of the player's: closing asks.
+    driver.Expect(ClickBox(QMessageBox::Discard));
+    w->close();
+    QCOMPARE(driver.messages.back(), QStringLiteral("Save the game in progress?"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+  }
+
+  // A damaged autosave is reported like any bad file and renamed, and the program starts as
+  // usual.
+  void aDamagedAutosaveIsReportedAndKeptAside() {
+    const QString folder = AutosaveFolder();
+    QVERIFY(QDir().mkpath(folder));
+    QFile damaged(folder + QStringLiteral("/autosave.qbgame"));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("<QuillburyGame><Players></Players></QuillburyGame>\r\n");
+    damaged.close();
+    const QString aside =
+        folder + QStringLiteral("/autosave-damaged-") +
+        QFileInfo(damaged).lastModified().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+        QStringLiteral(".qbgame");
+    ModalDriver driver;
+    auto w = MakeWindow(QStringLiteral(QUILLBURY_BIN_DIR), QString(), true);
+    w->show();
+    QTRY_COMPARE(driver.newGameDialogs, 1);
+    QCOMPARE(driver.messages,
+             std::vector<QString>{kLoadError + QStringLiteral("\n\n") + damaged.fileName() +
+                                  QStringLiteral(" is not a saved game that can be played: a "
+                                                 "game has 2 or 3 players, the file has 0\n\n"
+                                                 "The interrupted game is kept as ") +
+                                  aside + QLatin1Char('.')});
+    QVERIFY(!damaged.exists());
+    QFile kept(aside);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("<QuillburyGame><Players></Players></QuillburyGame>\r\n"));
+  }
+
+  // A completed move is kept; a new game and a game's end leave nothing to resume.
+  void whatIsOverOrReplacedIsNotOffered() {
+    ModalDriver driver;
+    auto w = StartedWindow(false, true);
+    w->Game().Settings().Animation = false;
+    const QString kept = AutosaveFolder() + QStringLiteral("/autosave.qbgame");
+    random_.Roll(2, 3);
+    w->Roll();
+    QTRY_VERIFY(QFileInfo::exists(kept));
+    NewGameChoice choice;
+    w->Game().StartNewGame(choice);
+    QVERIFY(!QFileInfo::exists(kept));
+    random_.Roll(2, 3);
+    w->Roll();
+    QTRY_VERIFY(QFileInfo::exists(kept));
+    // Bob goes out: Ann wins, and the game is not offered from then on, while the result is
+    // still on screen.
+    bool keptAtTheEnd = true;
+    driver.Expect([&](QWidget* box) {
+      keptAtTheEnd = QFileInfo::exists(kept);
+      ClickBox(QMessageBox::Ok)(box);
+    });
+    w->Game().MutableState().Players[1].Loan = 100000000;
+    QTRY_VERIFY(driver.handlers.empty());
+    QVERIFY(!keptAtTheEnd);
   }
 
   // A window outside the game's flow holds everything still: the computer does not roll, a walk
