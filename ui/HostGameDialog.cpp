@@ -28,8 +28,8 @@ constexpr int kLowestPort = 1024;
 constexpr int kHighestPort = 65535;
 
 struct SeatDefault {
-  const char* name;
-  HostSeatKind kind;
+  const char* Name;
+  HostSeatKind Kind;
 };
 // A network game needs a player over the network; the defaults are one of each.
 constexpr SeatDefault kDefaults[kMaxPlayers] = {
@@ -49,20 +49,20 @@ std::optional<quint16> PortValue(const QString& text) {
 
 NewGameChoice HostSetup::Choice() const {
   NewGameChoice choice;
-  choice.PlayerCount = players;
-  for (int i = 0; i < players; ++i) {
-    const Seat& seat = seats[static_cast<std::size_t>(i)];
-    const bool computer = seat.kind == HostSeatKind::Computer;
-    choice.Seats[static_cast<std::size_t>(i)] = {seat.name.toStdString(), seat.money, computer,
-                                                 computer ? seat.level : ComputerLevel::Classic};
+  choice.PlayerCount = Players;
+  for (int i = 0; i < Players; ++i) {
+    const Seat& seat = Seats[static_cast<std::size_t>(i)];
+    const bool computer = seat.Kind == HostSeatKind::Computer;
+    choice.Seats[static_cast<std::size_t>(i)] = {seat.Name.toStdString(), seat.Money, computer,
+                                                 computer ? seat.Level : ComputerLevel::Classic};
   }
-  choice.Rounds = rounds;
+  choice.Rounds = Rounds;
   return choice;
 }
 
 bool HostSetup::Remote(int player) const {
-  return player >= 0 && player < players &&
-         seats[static_cast<std::size_t>(player)].kind == HostSeatKind::PersonRemote;
+  return player >= 0 && player < Players &&
+         Seats[static_cast<std::size_t>(player)].Kind == HostSeatKind::PersonRemote;
 }
 
 HostGameDialog::HostGameDialog(QWidget* owner, const IniFile* file) : QDialog(owner) {
@@ -96,37 +96,37 @@ HostGameDialog::HostGameDialog(QWidget* owner, const IniFile* file) : QDialog(ow
     SeatFields& seat = seats_[static_cast<std::size_t>(i)];
     auto* box = new QGroupBox(player + QLatin1Char(' ') + number, this);
     box->setObjectName(QStringLiteral("seatBox") + number);
-    seat.box = box;
+    seat.Box = box;
     auto* form = new QFormLayout(box);
-    seat.name = new QLineEdit(QString::fromLatin1(kDefaults[i].name), box);
-    seat.name->setObjectName(QStringLiteral("nameEdit") + number);
-    seat.name->setValidator(new NameLengthValidator(seat.name));
-    seat.kind = new QComboBox(box);
-    seat.kind->setObjectName(QStringLiteral("kindBox") + number);
-    for (const QString& person : persons) seat.kind->addItem(person);
+    seat.Name = new QLineEdit(QString::fromLatin1(kDefaults[i].Name), box);
+    seat.Name->setObjectName(QStringLiteral("nameEdit") + number);
+    seat.Name->setValidator(new NameLengthValidator(seat.Name));
+    seat.Kind = new QComboBox(box);
+    seat.Kind->setObjectName(QStringLiteral("kindBox") + number);
+    for (const QString& person : persons) seat.Kind->addItem(person);
     for (const ComputerLevelInfo& level : kComputerLevels) {
-      seat.kind->addItem(DialogText(file, "Network", level.HostCaptionKey,
+      seat.Kind->addItem(DialogText(file, "Network", level.HostCaptionKey,
                                     QString::fromLatin1(level.HostCaption)));
     }
-    seat.kind->setCurrentIndex(KindIndex(kDefaults[i].kind));
-    seat.money = new QLineEdit(QStringLiteral("5000000"), box);
-    seat.money->setObjectName(QStringLiteral("moneyEdit") + number);
-    seat.money->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    seat.Kind->setCurrentIndex(KindIndex(kDefaults[i].Kind));
+    seat.Money = new QLineEdit(QStringLiteral("5000000"), box);
+    seat.Money->setObjectName(QStringLiteral("moneyEdit") + number);
+    seat.Money->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Nine digits always fit the game's 32-bit money, as in the New Game dialog.
-    seat.money->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,9}")), seat.money));
+    seat.Money->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,9}")), seat.Money));
     AddFieldRow(form, QStringLiteral("nameLabel") + number,
-                DialogText(file, "StartGame", "Name", QStringLiteral("Name")), seat.name);
+                DialogText(file, "StartGame", "Name", QStringLiteral("Name")), seat.Name);
     AddFieldRow(form, QStringLiteral("kindLabel") + number,
-                DialogText(file, "Network", "PlayedBy", QStringLiteral("Played by")), seat.kind);
+                DialogText(file, "Network", "PlayedBy", QStringLiteral("Played by")), seat.Kind);
     AddFieldRow(form, QStringLiteral("moneyLabel") + number,
                 DialogText(file, "StartGame", "StartMoney", QStringLiteral("Start money")) +
                     QStringLiteral(" ($)"),
-                seat.money);
+                seat.Money);
     layout->addWidget(box);
-    connect(seat.name, &QLineEdit::textChanged, this, &HostGameDialog::Check);
-    connect(seat.money, &QLineEdit::textChanged, this, &HostGameDialog::Check);
-    connect(seat.kind, &QComboBox::currentIndexChanged, this, &HostGameDialog::Check);
+    connect(seat.Name, &QLineEdit::textChanged, this, &HostGameDialog::Check);
+    connect(seat.Money, &QLineEdit::textChanged, this, &HostGameDialog::Check);
+    connect(seat.Kind, &QComboBox::currentIndexChanged, this, &HostGameDialog::Check);
   }
 
   length_ = new GameLengthChoice(this, file);
@@ -176,18 +176,18 @@ void HostGameDialog::SetFromGame(const GameState& game) {
   for (int i = 0; i < kMaxPlayers && i < game.PlayerCount(); ++i) {
     const Player& player = game.Players[static_cast<std::size_t>(i)];
     SeatFields& seat = seats_[static_cast<std::size_t>(i)];
-    seat.name->setText(QString::fromStdString(player.Name));
-    seat.money->setText(QString::number(std::max(player.Money, 0)));
-    seat.name->setEnabled(false);
-    seat.money->setEnabled(false);
+    seat.Name->setText(QString::fromStdString(player.Name));
+    seat.Money->setText(QString::number(std::max(player.Money, 0)));
+    seat.Name->setEnabled(false);
+    seat.Money->setEnabled(false);
     if (player.CPU) {
-      seat.kind->setCurrentIndex(KindIndex(HostSeatKind::Computer, player.Level));
-      seat.kind->setEnabled(false);
+      seat.Kind->setCurrentIndex(KindIndex(HostSeatKind::Computer, player.Level));
+      seat.Kind->setEnabled(false);
     } else {
       // A person stays a person: here or at another computer.
-      seat.kind->setCurrentIndex(KindIndex(HostSeatKind::PersonHere));
-      while (seat.kind->count() > KindIndex(HostSeatKind::Computer)) {
-        seat.kind->removeItem(seat.kind->count() - 1);
+      seat.Kind->setCurrentIndex(KindIndex(HostSeatKind::PersonHere));
+      while (seat.Kind->count() > KindIndex(HostSeatKind::Computer)) {
+        seat.Kind->removeItem(seat.Kind->count() - 1);
       }
     }
   }
@@ -199,21 +199,21 @@ void HostGameDialog::SetFromGame(const GameState& game) {
 
 HostSetup HostGameDialog::Setup() const {
   HostSetup setup;
-  setup.players = threePlayers_->isChecked() ? 3 : 2;
+  setup.Players = threePlayers_->isChecked() ? 3 : 2;
   for (int i = 0; i < kMaxPlayers; ++i) {
     const SeatFields& fields = seats_[static_cast<std::size_t>(i)];
-    HostSetup::Seat& seat = setup.seats[static_cast<std::size_t>(i)];
-    seat.name = fields.name->text();
-    const int index = fields.kind->currentIndex();
+    HostSetup::Seat& seat = setup.Seats[static_cast<std::size_t>(i)];
+    seat.Name = fields.Name->text();
+    const int index = fields.Kind->currentIndex();
     const int computers = KindIndex(HostSeatKind::Computer);
-    seat.kind = index < computers ? static_cast<HostSeatKind>(index) : HostSeatKind::Computer;
+    seat.Kind = index < computers ? static_cast<HostSeatKind>(index) : HostSeatKind::Computer;
     if (index >= computers && index - computers < kComputerLevelCount) {
-      seat.level = kComputerLevels[static_cast<std::size_t>(index - computers)].Level;
+      seat.Level = kComputerLevels[static_cast<std::size_t>(index - computers)].Level;
     }
-    seat.money = NewGameDialog::MoneyValue(fields.money->text());
+    seat.Money = NewGameDialog::MoneyValue(fields.Money->text());
   }
-  setup.rounds = length_->Rounds();
-  setup.port = PortValue(port_->text()).value_or(0);
+  setup.Rounds = length_->Rounds();
+  setup.Port = PortValue(port_->text()).value_or(0);
   return setup;
 }
 
@@ -224,9 +224,9 @@ int HostGameDialog::KindIndex(HostSeatKind kind, ComputerLevel level) {
 QString HostGameDialog::Reason() const {
   const HostSetup setup = Setup();
   bool remote = false;
-  for (int i = 0; i < setup.players; ++i) {
+  for (int i = 0; i < setup.Players; ++i) {
     remote = remote || setup.Remote(i);
-    if (!NameFits(setup.seats[static_cast<std::size_t>(i)].name)) return longName_;
+    if (!NameFits(setup.Seats[static_cast<std::size_t>(i)].Name)) return longName_;
   }
   if (!remote) return needRemote_;
   if (!PortValue(port_->text())) return badPort_;
@@ -234,7 +234,7 @@ QString HostGameDialog::Reason() const {
 }
 
 void HostGameDialog::Check() {
-  seats_[2].box->setEnabled(threePlayers_->isChecked());
+  seats_[2].Box->setEnabled(threePlayers_->isChecked());
   const QString why = Reason();
   reason_->setText(why);
   host_->setEnabled(why.isEmpty());

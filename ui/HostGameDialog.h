@@ -28,15 +28,15 @@ enum class HostSeatKind { PersonHere, PersonRemote, Computer };
 // A network game as the host set it up.
 struct HostSetup {
   struct Seat {
-    QString name;
-    HostSeatKind kind = HostSeatKind::PersonHere;
-    ComputerLevel level = ComputerLevel::Classic;  // for a computer
-    std::int32_t money = 5000000;
+    QString Name;
+    HostSeatKind Kind = HostSeatKind::PersonHere;
+    ComputerLevel Level = ComputerLevel::Classic;  // for a computer
+    std::int32_t Money = 5000000;
   };
-  int players = 2;
-  std::array<Seat, kMaxPlayers> seats{};
-  std::int32_t rounds = 0;  // the game's length; 0: until one player is left
-  quint16 port = 4747;
+  int Players = 2;
+  std::array<Seat, kMaxPlayers> Seats{};
+  std::int32_t Rounds = 0;  // the game's length; 0: until one player is left
+  quint16 Port = 4747;
 
   // The new game for the rules: a person over the network is a person there, too.
   NewGameChoice Choice() const;
@@ -67,9 +67,9 @@ class HostGameDialog : public QDialog {
 
   QRadioButton* TwoPlayersButton() const { return twoPlayers_; }
   QRadioButton* ThreePlayersButton() const { return threePlayers_; }
-  QLineEdit* NameEdit(int seat) const { return seats_.at(seat).name; }
-  QComboBox* KindBox(int seat) const { return seats_.at(seat).kind; }
-  QLineEdit* MoneyEdit(int seat) const { return seats_.at(seat).money; }
+  QLineEdit* NameEdit(int seat) const { return seats_.at(seat).Name; }
+  QComboBox* KindBox(int seat) const { return seats_.at(seat).Kind; }
+  QLineEdit* MoneyEdit(int seat) const { return seats_.at(seat).Money; }
   GameLengthChoice* Length() const { return length_; }
   QLineEdit* PortEdit() const { return port_; }
   QLabel* ReasonLabel() const { return reason_; }
@@ -77,10 +77,10 @@ class HostGameDialog : public QDialog {
 
  private:
   struct SeatFields {
-    QWidget* box = nullptr;
-    QLineEdit* name = nullptr;
-    QComboBox* kind = nullptr;
-    QLineEdit* money = nullptr;
+    QWidget* Box = nullptr;
+    QLineEdit* Name = nullptr;
+    QComboBox* Kind = nullptr;
+    QLineEdit* Money = nullptr;
   };
   void Check();
 

@@ -17,8 +17,8 @@ namespace quillbury::ui {
 
 // Where to join and as whom.
 struct JoinSetup {
-  net::Invite invite;
-  QString name;  // trimmed
+  net::Invite Invite;
+  QString Name;  // trimmed
 };
 
 // Game > Join network game: the invite the host passed on and the player's name. The caller

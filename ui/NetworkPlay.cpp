@@ -161,16 +161,16 @@ bool MainWindow::HostNetworkGame(const QString& port) {
   LeaveNetworkGame();
   auto host = std::make_unique<net::GameHost>(*game_);
   QString why;
-  if (!host->Listen(setup.port, &why)) {
+  if (!host->Listen(setup.Port, &why)) {
     Tell(MessageText(languageFile_.get(), MessageId::NetCannotListen,
-                     {std::to_string(setup.port), why.toStdString()}));
+                     {std::to_string(setup.Port), why.toStdString()}));
     return false;
   }
   host_ = std::move(host);
   netDialogs_->SetHost(host_.get());
   local_->SetSession(host_.get());
   if (!resume) game_->StartNewGame(setup.Choice());
-  for (int p = 0; p < setup.players; ++p) {
+  for (int p = 0; p < setup.Players; ++p) {
     if (setup.Remote(p)) host_->OpenSeat(p);
   }
   const QString invite = host_->Invite();
@@ -204,9 +204,9 @@ bool MainWindow::JoinNetworkGame(const QString& invite) {
   // A player who comes back with the same invite takes his own seat again, also after a crash.
   if (!seatTokens_) seatTokens_ = std::make_unique<net::SeatTokens>();
   client_->SetSeatTokens(seatTokens_.get());
-  joinName_ = setup->name;
+  joinName_ = setup->Name;
   ShowGame(*client_);
-  client_->Join(net::InviteUrl(setup->invite), setup->invite.Code, setup->name);
+  client_->Join(net::InviteUrl(setup->Invite), setup->Invite.Code, setup->Name);
   return true;
 }
 

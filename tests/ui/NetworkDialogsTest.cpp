@@ -62,10 +62,10 @@ void NetworkDialogsTest::hostDefaultsHostAGameWithOnePlayerOverTheNetwork() {
   QVERIFY(dialog.ReasonLabel()->text().isEmpty());
   QCOMPARE(PressAndRun(dialog, dialog.HostButton()), int(QDialog::Accepted));
   const HostSetup setup = dialog.Setup();
-  QCOMPARE(setup.players, 2);
-  QCOMPARE(setup.port, quint16(4747));
-  QCOMPARE(setup.seats[0].kind, HostSeatKind::PersonHere);
-  QCOMPARE(setup.seats[1].kind, HostSeatKind::PersonRemote);
+  QCOMPARE(setup.Players, 2);
+  QCOMPARE(setup.Port, quint16(4747));
+  QCOMPARE(setup.Seats[0].Kind, HostSeatKind::PersonHere);
+  QCOMPARE(setup.Seats[1].Kind, HostSeatKind::PersonRemote);
   QVERIFY(!setup.Remote(0));
   QVERIFY(setup.Remote(1));
   const NewGameChoice choice = setup.Choice();
@@ -92,10 +92,10 @@ void NetworkDialogsTest::hostSeatsAndMoney() {
   QTest::mouseClick(dialog.Length()->RoundsButton(), Qt::LeftButton, {}, QPoint(6, 8));
   dialog.Length()->RoundsBox()->setValue(60);
   const HostSetup setup = dialog.Setup();
-  QCOMPARE(setup.players, 3);
-  QCOMPARE(setup.port, quint16(65535));
-  QCOMPARE(setup.seats[2].name, QStringLiteral("Cid"));
-  QCOMPARE(setup.seats[2].money, 123456789);
+  QCOMPARE(setup.Players, 3);
+  QCOMPARE(setup.Port, quint16(65535));
+  QCOMPARE(setup.Seats[2].Name, QStringLiteral("Cid"));
+  QCOMPARE(setup.Seats[2].Money, 123456789);
   const NewGameChoice choice = setup.Choice();
   QVERIFY(choice.Seats[0].CPU);
   QCOMPARE(choice.Seats[0].Level, ComputerLevel::Strong);
@@ -120,7 +120,7 @@ void NetworkDialogsTest::hostTheGameInProgressWithItsLengthAndLevels() {
   QVERIFY(!dialog.Length()->isEnabled());
   QCOMPARE(dialog.Length()->Rounds(), 60);
   QCOMPARE(dialog.KindBox(2)->currentText(), QStringLiteral("Computer (Strong)"));
-  QCOMPARE(dialog.Setup().seats[2].level, ComputerLevel::Strong);
+  QCOMPARE(dialog.Setup().Seats[2].Level, ComputerLevel::Strong);
   game.RoundLimit = 0;
   HostGameDialog endless(nullptr, nullptr);
   endless.SetFromGame(game);
@@ -185,8 +185,8 @@ void NetworkDialogsTest::joinHandsOnTheInviteAndTheTrimmedName() {
   QCOMPARE(PressAndRun(dialog, dialog.JoinButton()), int(QDialog::Accepted));
   const auto setup = dialog.Setup();
   QVERIFY(setup.has_value());
-  QCOMPARE(setup->invite, (net::Invite{QStringLiteral("::1"), 4747, QStringLiteral("ABC234")}));
-  QCOMPARE(setup->name, QStringLiteral("Ann"));
+  QCOMPARE(setup->Invite, (net::Invite{QStringLiteral("::1"), 4747, QStringLiteral("ABC234")}));
+  QCOMPARE(setup->Name, QStringLiteral("Ann"));
 }
 
 void NetworkDialogsTest::joinRefuses_data() {
