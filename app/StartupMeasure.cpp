@@ -55,7 +55,8 @@ class FirstPaint final : public QObject {
           std::printf("idle-cpu-percent %.2f\npeak-rss-kb %ld\n", 100.0 * used / elapsed,
                       usage.ru_maxrss);
           std::fflush(stdout);
-          QCoreApplication::quit();
+          // Without asking: a measured game that moved must not wait on the save question.
+          QCoreApplication::exit(0);
         });
       });
     }

@@ -11,7 +11,6 @@ namespace {
 constexpr const char* kCpuSuffix = "  [CPU]";
 // The strong computer is told apart as the New Game dialog names it.
 constexpr const char* kStrongCpuSuffix = "  [CPU (Strong)]";
-constexpr const char* kTurnSuffix = "'s turn";
 // Panel value slots in the order they are written.
 constexpr PanelField kSlotFields[6] = {PanelField::Buildings, PanelField::Salary,
                                        PanelField::Lots,      PanelField::Loans,
@@ -24,6 +23,14 @@ bool EqualsJoined(const std::string& shown, const std::string& head, const char*
 }
 
 }  // namespace
+
+void StatusPresenter::SetTurnText(const std::string& pattern) {
+  const std::size_t at = pattern.find("%1");
+  if (at == std::string::npos) return;
+  turnHead_ = pattern.substr(0, at);
+  turnTail_ = pattern.substr(at + 2);
+  captionKnown_ = false;
+}
 
 void StatusPresenter::Forget() {
   shown_ = {};
@@ -52,7 +59,7 @@ void StatusPresenter::ShowPlayer(int panel, const Player& player, std::int64_t l
   SetPanelValue(panel, 4, player.Money);
   SetPanelValue(panel, 5, Saturate(total));
   ShownPanel& shown = shown_[static_cast<std::size_t>(panel)];
-  const char* suffix = !player.CPU                                ? ""
+  const char* suffix = !player.CPU                             ? ""
                        : player.Level == ComputerLevel::Strong ? kStrongCpuSuffix
                                                                : kCpuSuffix;
   const bool same = EqualsJoined(shown.Name, player.Name, suffix);
@@ -90,9 +97,14 @@ void StatusPresenter::Show(const GameState& game, const Controls& controls) {
   const std::string emptyName;
   const std::string& name = current != nullptr ? current->Name : emptyName;
   const bool captionSame =
-      name.empty() ? shownCaption_.empty() : EqualsJoined(shownCaption_, name, kTurnSuffix);
+      name.empty() ? shownCaption_.empty()
+                   : shownCaption_.size() == turnHead_.size() + name.size() + turnTail_.size() &&
+                         shownCaption_.compare(0, turnHead_.size(), turnHead_) == 0 &&
+                         shownCaption_.compare(turnHead_.size(), name.size(), name) == 0 &&
+                         shownCaption_.compare(turnHead_.size() + name.size(), turnTail_.size(),
+                                               turnTail_) == 0;
   if (!captionKnown_ || !captionSame) {
-    shownCaption_ = name.empty() ? std::string() : name + kTurnSuffix;
+    shownCaption_ = name.empty() ? std::string() : turnHead_ + name + turnTail_;
     captionKnown_ = true;
     view_.SetTurnCaption(shownCaption_);
   }

@@ -41,6 +41,9 @@ class StatusPresenter {
   void ShowControls(const Controls& controls);
   // Forgets what is on screen, so the next Show draws everything (after a language switch).
   void Forget();
+  // The turn caption around the player's name, "%1's turn" unless the language says otherwise;
+  // a pattern without %1 is ignored.
+  void SetTurnText(const std::string& pattern);
 
  private:
   struct ShownPanel {
@@ -56,6 +59,8 @@ class StatusPresenter {
   StatusView& view_;
   std::array<ShownPanel, kMaxPlayers> shown_{};
   bool captionKnown_ = false;
+  std::string turnHead_;
+  std::string turnTail_ = "'s turn";
   std::string shownCaption_;
   int shownTip_ = -1;  // -1 unknown, 0 empty, 1 shown
   std::optional<bool> rollShown_;

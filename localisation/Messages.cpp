@@ -197,6 +197,7 @@ constexpr auto kMessages = std::to_array<MessageEntry>({
     {MessageId::LogGameResumed, "LogGameResumed", "Resumed the game interrupted on %1."},
     {MessageId::AutosaveKeptAside, "AutosaveKeptAside", "The interrupted game is kept as %1."},
     {MessageId::AutosaveFailed, "AutosaveFailed", "The game cannot be kept automatically: %1"},
+    {MessageId::TurnCaption, "TurnCaption", "%1's turn"},
 });
 
 constexpr bool InIdOrder() {

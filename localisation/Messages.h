@@ -169,6 +169,7 @@ enum class MessageId {
   LogGameResumed,
   AutosaveKeptAside,
   AutosaveFailed,
+  TurnCaption,
 };
 
 struct MessageEntry {

@@ -664,6 +664,8 @@ void MainWindow::ApplyLanguage() {
   }
   board_->SetLanguage(file);
   board_->Describe();
+  presenter_->SetTurnText(MessageText(file, MessageId::TurnCaption));
+  ShowStatus();
   SetErrorReportLanguage(file);
 }
 

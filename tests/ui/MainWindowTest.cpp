@@ -695,8 +695,8 @@ class MainWindowTest : public QObject {
 
   void helpShowsTheRulesInTheGamesLanguage() {
     ModalDriver driver;
-    auto w = MakeWindow();
-    w->StartupTimer()->stop();
+    auto w = StartedWindow();
+    QTRY_COMPARE(w->TurnCaption()->text(), QStringLiteral("Ann's turn"));
     w->ShowRules();
     QVERIFY(w->Rules()->isVisible());
     QVERIFY(
@@ -718,6 +718,7 @@ class MainWindowTest : public QObject {
       return texts;
     };
     QCOMPARE(w->RollButton()->text(), QStringLiteral("Slå"));
+    QTRY_COMPARE(w->TurnCaption()->text(), QStringLiteral("Anns tur"));
     QCOMPARE(firstMenu(), QStringLiteral("&Filer"));
     QCOMPARE(w->LoanAction()->text(), QStringLiteral("Lån penge"));
     for (int k = 0; k < 3; ++k) {
@@ -727,6 +728,7 @@ class MainWindowTest : public QObject {
     }
     w->ChooseLanguage();  // and back
     QCOMPARE(w->RollButton()->text(), QStringLiteral("Roll"));
+    QTRY_COMPARE(w->TurnCaption()->text(), QStringLiteral("Ann's turn"));
     QCOMPARE(firstMenu(), QStringLiteral("&File"));
     QCOMPARE(w->LoanAction()->text(), QStringLiteral("Loan money"));
     QVERIFY(panelTexts(0).contains(QStringLiteral("Cash")));
