@@ -1,14 +1,12 @@
 #include "net/SeatTokens.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <cstdio>
+
+#include "persistence/AtomicFile.h"
 
 namespace quillbury::net {
 namespace {
@@ -76,20 +74,8 @@ bool SeatTokens::Keep(const QString& host, quint16 port, const QString& code,
              e.Token.toLatin1() + ' ' + QByteArray::number(e.Saved) + '\n';
   }
   if (!QDir().mkpath(QFileInfo(path_).absolutePath())) return false;
-  // Written owner-only from the first byte, then renamed over the old file.
-  const QByteArray temporary = QFile::encodeName(path_ + QStringLiteral(".new"));
-  ::unlink(temporary.constData());
-  const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool written =
-      ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size() &&
-      ::fsync(fd) == 0;
-  ::close(fd);
-  if (!written || std::rename(temporary.constData(), QFile::encodeName(path_).constData()) != 0) {
-    ::unlink(temporary.constData());
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(QFile::encodeName(path_).toStdString(), bytes.toStdString(), nullptr,
+                             FileAccess::OwnerOnly);
 }
 
 }  // namespace quillbury::net

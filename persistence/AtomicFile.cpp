@@ -36,13 +36,13 @@ bool Writable(const std::string& path, const struct stat& st) {
 
 // open() with O_EXCL rather than mkstemp(): the file then gets the usual 0666 & ~umask mode, as
 // any file the program creates would, instead of mkstemp's 0600.
-int CreateTemporary(const std::string& path, std::string& tempPath, int& code) {
+int CreateTemporary(const std::string& path, std::string& tempPath, int& code, mode_t mode) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     tempPath = path + ".tmp" + std::to_string(::getpid()) + "-" +
                std::to_string(counter.fetch_add(1)) + "-" + std::to_string(ticks % 1000000);
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) return fd;
     code = errno;
     if (code != EEXIST && code != EINTR) return -1;
@@ -123,7 +123,8 @@ void RemoveStaleTemporaries(const std::string& folder, long maxAgeSeconds) {
   }
 }
 
-bool WriteFileAtomically(const std::string& requested, std::string_view bytes, std::string* error) {
+bool WriteFileAtomically(const std::string& requested, std::string_view bytes, std::string* error,
+                         FileAccess access) {
   std::string path;
   switch (CheckReplaceable(requested, &path)) {
     case ReplaceProblem::None:
@@ -139,12 +140,13 @@ bool WriteFileAtomically(const std::string& requested, std::string_view bytes, s
   }
   std::string tempPath;
   int code = 0;
-  const int fd = CreateTemporary(path, tempPath, code);
+  const bool ownerOnly = access == FileAccess::OwnerOnly;
+  const int fd = CreateTemporary(path, tempPath, code, ownerOnly ? 0600 : 0666);
   if (fd < 0) return Fail(error, "cannot create a temporary file beside " + path, code);
 
   // A replaced file keeps its permissions; this is a courtesy, so a failure here is ignored.
   struct stat old {};
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+  if (!ownerOnly && ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
     (void)::fchmod(fd, old.st_mode & 07777);
   }
 

@@ -14,8 +14,11 @@ namespace quillbury {
 // read-only, or in a folder that is not writable, is refused before anything is written, and
 // never written in place. After a successful write, temporary files of this naming in the same
 // folder that are older than an hour (left by a save that was killed) are removed.
+// Who may read the file: as the file it replaces (a new one as the umask gives), or its owner
+// only (mode 0600 from the first byte, for secrets).
+enum class FileAccess { AsBefore, OwnerOnly };
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, FileAccess access = FileAccess::AsBefore);
 
 // Why a file at path could not be replaced, found before writing.
 enum class ReplaceProblem { None, ReadOnly, FolderNotWritable, NotAFile, TooManyLinks };
