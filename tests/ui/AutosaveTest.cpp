@@ -145,8 +145,11 @@ class AutosaveTest : public QObject {
     QFile moved(kept);
     QVERIFY(moved.open(QIODevice::ReadOnly));
     QCOMPARE(moved.readAll(), QByteArray("<QuillburyGame><Players>"));
-    QCOMPARE(Files(folder),
-             QStringList({QFileInfo(kept).fileName(), QStringLiteral("autosave-3.qbgame.lock")}));
+    // Both files were written in the same second, so either may be the one kept aside: the
+    // folder's listing is compared in name order.
+    QStringList expected{QFileInfo(kept).fileName(), QStringLiteral("autosave-3.qbgame.lock")};
+    expected.sort();
+    QCOMPARE(Files(folder), expected);
     Autosave next(folder);
     QVERIFY(next.TakeInterrupted().empty());
   }
