@@ -1,10 +1,11 @@
-// Network play on the loopback: the time from a joined player's decision sent (a roll, a
-// purchase) to the host's resulting event received back, and the bytes the host sends for each
-// turn.
+// Network play on the loopback, over TLS as every game is: the time from a joined player's
+// decision sent (a roll, a purchase) to the host's resulting event received back, and the bytes
+// the host sends for each turn: its messages, and what leaves with TLS's records around them.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "localisation/IniFile.h"
 #include "net/GameClient.h"
 #include "net/GameHost.h"
+#include "net/Invite.h"
 #include "persistence/GameFile.h"
 #include "tools/ProgramDir.h"
 
@@ -51,7 +53,13 @@ void BM_DecisionRoundTrip(benchmark::State& state) {
     choice.Seats[1] = {"Bob", 50000000, false};
     rules.StartNewGame(choice);
     net::GameHost host(rules);
-    host.Listen(0);
+    // The host's identity in a folder of the benchmark's own, made before the clock runs.
+    const QTemporaryDir identity;
+    host.SetIdentityFolder(identity.path());
+    if (!host.Listen(0)) {
+      state.SkipWithError("cannot host");
+      return;
+    }
     host.OpenSeat(1);
     Buyer buyer;
     net::GameClient bob(buyer, FreshGrounds(rules.Database()));
@@ -73,13 +81,23 @@ void BM_DecisionRoundTrip(benchmark::State& state) {
         buyer.buying = false;
       }
     });
-    bob.Join(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(host.Port())), host.InviteCode(),
-             QStringLiteral("Bob"));
-    while (!bob.Joined()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    bob.Join(net::InviteUrl(
+                 {QStringLiteral("127.0.0.1"), host.Port(), host.InviteCode(), host.Fingerprint()}),
+             host.InviteCode(), QStringLiteral("Bob"));
+    QElapsedTimer joining;
+    joining.start();
+    while (!bob.Joined() && joining.elapsed() < 10000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    if (!bob.Joined()) {
+      state.SkipWithError("cannot join");
+      return;
+    }
     // The window's timers wake its event loop every 10 ms; the loop here needs the same.
     QTimer wake;
     wake.start(5);
     const qint64 bytesAtStart = host.BytesSent();
+    const qint64 wireAtStart = host.WireBytesSent();
     int turns = 0;
     while ((rolls.size() + buys.size() < 400 || buys.size() < 20) && rolls.size() < 3000) {
       rules.RefreshStatus();
@@ -102,6 +120,8 @@ void BM_DecisionRoundTrip(benchmark::State& state) {
     state.counters["state_text_bytes"] = static_cast<double>(BuildGameText(rules.State()).size());
     state.counters["bytes_per_turn"] =
         static_cast<double>(host.BytesSent() - bytesAtStart) / std::max(turns, 1);
+    state.counters["tls_bytes_per_turn"] =
+        static_cast<double>(host.WireBytesSent() - wireAtStart) / std::max(turns, 1);
   }
 }
 BENCHMARK(BM_DecisionRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -181,6 +181,12 @@ constexpr auto kMessages = std::to_array<MessageEntry>({
      "The host plays with another version of Quillbury. Both players need the same version."},
     {MessageId::NetWrongCodes, "NetWrongCodes",
      "Refused %1: a wrong invite code (%2 times so far)."},
+    {MessageId::NetIdentityMismatch, "NetIdentityMismatch",
+     "Not joined: the host's identity does not match the invite. Somebody may be between you "
+     "and the host, or the host has a new identity: ask him to send the invite again."},
+    {MessageId::NetOldInvite, "NetOldInvite",
+     "This invite is from an older version of Quillbury and does not name the host's "
+     "identity: the host must send a new one."},
     {MessageId::LogTurnMissed, "LogTurnMissed", "misses this turn in jail, %1 more to miss."},
     {MessageId::LoanLimit, "LoanLimit", "The most you can borrow now is $ %1."},
     {MessageId::WallOfFameBest, "WallOfFameBest", "The ten best wins:"},

@@ -154,6 +154,8 @@ enum class MessageId {
   NetHostCurrent,
   NetOtherVersion,
   NetWrongCodes,
+  NetIdentityMismatch,
+  NetOldInvite,
   // the game's own boxes and the log
   LogTurnMissed,
   LoanLimit,

@@ -1,9 +1,12 @@
 #include "net/GameClient.h"
 
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslError>
 #include <QTimer>
 
 #include "core/GameRoutines.h"
+#include "net/HostIdentity.h"
 #include "net/NetMessage.h"
 #include "persistence/GameFile.h"
 
@@ -29,10 +32,43 @@ GameClient::GameClient(Seat& decider, GroundList freshGrounds, QObject* parent)
   connect(&socket_, &QWebSocket::textMessageReceived, this, &GameClient::Receive);
   connect(&socket_, &QWebSocket::disconnected, this, [this] {
     if (hostLeft_) return;
+    if (wrongHost_) {
+      emit IdentityMismatch();
+      End(MessageId::NetIdentityMismatch);
+      return;
+    }
     emit Disconnected();
     End(Joined() ? MessageId::NetConnectionLost : MessageId::NetJoinRefused);
   });
+  // No certificate authority vouches for a host: its certificate is its own, made on its
+  // machine. With none to check against, every certificate comes with errors, and the only one
+  // whose errors are ignored is the one whose digest the invite names.
+  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+  tls.setProtocol(QSsl::TlsV1_2OrLater);
+  tls.setCaCertificates({});
+  tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+  socket_.setSslConfiguration(tls);
+  connect(&socket_, &QWebSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+    bool named = !errors.isEmpty() && !fingerprint_.isEmpty();
+    for (const QSslError& error : errors) {
+      named = named && FingerprintOf(error.certificate()) == fingerprint_;
+    }
+    if (named) {
+      hostTrusted_ = true;
+      socket_.ignoreSslErrors();
+    } else {
+      // Not the invite's host: the handshake ends here, and nothing of ours went out.
+      wrongHost_ = true;
+      socket_.abort();
+    }
+  });
   connect(&socket_, &QWebSocket::connected, this, [this] {
+    // Connected only through the errors ignored above, so only to the invite's host.
+    if (!hostTrusted_) {
+      wrongHost_ = true;
+      socket_.abort();
+      return;
+    }
     QJsonObject join{{QStringLiteral("name"), name_}};
     if (token_.isEmpty()) {
       join.insert(QStringLiteral("code"), code_);
@@ -53,16 +89,24 @@ void GameClient::Join(const QUrl& url, const QString& code, const QString& name,
   code_ = code;
   name_ = name;
   token_ = token;
-  url_ = url;
+  url_ = url.adjusted(QUrl::RemoveFragment);
+  fingerprint_ = url.fragment().toUpper();
   if (token_.isEmpty() && tokens_ != nullptr) {
     token_ = tokens_->Find(url.host(), static_cast<quint16>(url.port()), code);
   }
   seat_ = -1;
   hostLeft_ = false;
+  hostTrusted_ = false;
+  wrongHost_ = false;
   confirmId_ = -1;
   ended_.reset();
   heard_.start();
-  socket_.open(url);
+  if (url_.scheme() != QStringLiteral("wss") || !IsFingerprint(fingerprint_)) {
+    // An invite of an older version: it cannot tell this program whom to trust.
+    End(MessageId::NetOldInvite);
+    return;
+  }
+  socket_.open(url_);
 }
 
 void GameClient::Roll() {

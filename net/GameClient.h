@@ -30,8 +30,11 @@ class GameClient final : public QObject, public PlayedGame {
   // freshGrounds: the company database's grounds, to read the host's states with.
   GameClient(Seat& decider, GroundList freshGrounds, QObject* parent = nullptr);
 
-  // Joins the host at url with the invite code, or with a seat's token to come back (without
-  // one, the token kept for this invite, if any).
+  // Joins the host at url (InviteUrl(): "wss://HOST:PORT#FINGERPRINT") with the invite code, or
+  // with a seat's token to come back (without one, the token kept for this invite, if any). The
+  // connection is TLS, and only to the host whose certificate has the fingerprint: another is
+  // refused before anything is sent (NetIdentityMismatch), and an address without a fingerprint
+  // is an older invite the host must send anew (NetOldInvite).
   void Join(const QUrl& url, const QString& code, const QString& name,
             const QString& token = QString());
   // The same by its name on the network; the host refuses a name that is no action.
@@ -95,6 +98,8 @@ class GameClient final : public QObject, public PlayedGame {
   void HostLeft();
   // The host refused to let this program in (a wrong invite code, a full game or a stale token).
   void JoinRefused();
+  // The host's certificate is not the one the invite names: nothing was sent to it.
+  void IdentityMismatch();
   // The connection dropped without the host saying goodbye.
   void Disconnected();
 
@@ -125,6 +130,9 @@ class GameClient final : public QObject, public PlayedGame {
   GameDialogs* dialogs_ = nullptr;
   SeatTokens* tokens_ = nullptr;
   QUrl url_;
+  QString fingerprint_;       // the invite's, of the host's certificate
+  bool hostTrusted_ = false;  // its certificate was the invite's
+  bool wrongHost_ = false;    // its certificate was another
   bool hostPaused_ = false;
   bool hostLeft_ = false;
   bool myTurn_ = false;  // the host told this player to roll

@@ -1,9 +1,12 @@
 #include "net/GameHost.h"
 
+#include <QDebug>
 #include <QRandomGenerator>
+#include <QSslSocket>
 #include <QWebSocket>
 
 #include "core/GameRoutines.h"
+#include "net/HostIdentity.h"
 #include "net/Invite.h"
 #include "net/NetMessage.h"
 #include "persistence/GameFile.h"
@@ -14,6 +17,8 @@ namespace {
 // A peer that keeps sending what cannot be applied is let go.
 constexpr int kStrikesBeforeDisconnect = 5;
 constexpr int kTokenLength = 24;
+// The first byte of every TLS handshake (a handshake record).
+constexpr char kTlsHandshakeRecord = 0x16;
 
 QString RandomCode(int length) {
   QString code;
@@ -66,26 +71,13 @@ GameHost::GameHost(GameRules& rules, QObject* parent)
       server_(QStringLiteral("Quillbury"), QWebSocketServer::NonSecureMode),
       code_(RandomCode(kInviteCodeLength)) {
   rules_.AddListener(*this);
+  identityFolder_ = HostIdentity::DefaultFolder();
   connect(&server_, &QWebSocketServer::newConnection, this, &GameHost::Accept);
-  // Our own listener, so that every connection sends its small messages at once: with Nagle's
-  // delay a question could wait for the acknowledgement of the message before it.
   clock_.start();
   server_.setHandshakeTimeout(kHandshakeMs);
-  connect(&tcp_, &QTcpServer::newConnection, this, [this] {
-    while (QTcpSocket* socket = tcp_.nextPendingConnection()) {
-      // Connections that have not joined are counted before anything of theirs is read.
-      const qint64 now = clock_.elapsed();
-      std::erase_if(handshakes_, [now](qint64 began) { return now - began > kHandshakeMs; });
-      if (closed_ || Unjoined() >= kMaxUnjoined) {
-        socket->abort();
-        socket->deleteLater();
-        continue;
-      }
-      handshakes_.push_back(now);
-      socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-      server_.handleConnection(socket);
-    }
-  });
+  // Our own listener: every connection is counted before anything of it is read, is TLS with
+  // the host's certificate, and sends its small messages at once.
+  tcp_.Incoming = [this](qintptr descriptor) { Incoming(descriptor); };
   connectionTimer_.setInterval(1000);
   connect(&connectionTimer_, &QTimer::timeout, this, &GameHost::CheckConnections);
   connectionTimer_.start();
@@ -114,7 +106,9 @@ void GameHost::Notify(SessionNoticeType type, const std::string& text) {
   listener_->OnSessionNotice(notice);
 }
 
-QString GameHost::Invite() const { return InviteText({LocalAddress(), Port(), code_}); }
+QString GameHost::Invite() const {
+  return InviteText({LocalAddress(), Port(), code_, fingerprint_});
+}
 
 SessionLine GameHost::Line() const {
   SessionLine line;
@@ -145,6 +139,14 @@ SessionLine GameHost::Line() const {
 
 GameHost::~GameHost() {
   Close();
+  // The listener's connections tell this host nothing more, and outlive the listener until the
+  // WebSockets around them, whose deletion Close() queued, are gone.
+  const QObjectList sockets = tcp_.children();
+  for (QObject* socket : sockets) {
+    socket->disconnect(this);
+    socket->setParent(nullptr);
+    socket->deleteLater();
+  }
   rules_.RemoveListener(*this);
   for (int p = 0; p < kMaxPlayers; ++p) {
     if (seats_[static_cast<std::size_t>(p)]) rules_.SetPlayerSeat(p, nullptr);
@@ -152,9 +154,71 @@ GameHost::~GameHost() {
 }
 
 bool GameHost::Listen(quint16 port, QString* why) {
+  if (!QSslSocket::supportsSsl()) {
+    if (why != nullptr) *why = QStringLiteral("TLS is not available (Qt's OpenSSL backend)");
+    return false;
+  }
+  QString problem;
+  const auto identity = HostIdentity::LoadOrMake(identityFolder_, &problem);
+  if (!identity) {
+    if (why != nullptr) *why = problem;
+    return false;
+  }
+  // A new identity that could not be kept serves this game; the next one has another invite.
+  if (!identity->Kept()) qWarning().noquote() << problem;
+  tls_ = identity->ServerConfiguration();
+  fingerprint_ = identity->Fingerprint();
   if (tcp_.listen(QHostAddress::Any, port)) return true;
   if (why != nullptr) *why = tcp_.errorString();
   return false;
+}
+
+void GameHost::Incoming(qintptr descriptor) {
+  // Connections that have not joined are counted before anything of theirs is read.
+  if (closed_ || Unjoined() >= kMaxUnjoined) {
+    QTcpSocket refused;
+    if (refused.setSocketDescriptor(descriptor)) refused.abort();
+    return;
+  }
+  // A child of the listener, as QTcpServer's own connections are.
+  auto* socket = new QSslSocket(&tcp_);
+  if (!socket->setSocketDescriptor(descriptor)) {
+    delete socket;
+    QTcpSocket refused;
+    if (refused.setSocketDescriptor(descriptor)) refused.abort();
+    return;
+  }
+  // Without Nagle's delay: a question could otherwise wait for the acknowledgement of the
+  // message before it.
+  socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+  socket->setSslConfiguration(tls_);
+  handshakes_[socket] = Handshake{socket, clock_.elapsed(), false};
+  connect(socket, &QObject::destroyed, this, [this](QObject* gone) { handshakes_.erase(gone); });
+  connect(socket, &QSslSocket::encryptedBytesWritten, this,
+          [this](qint64 bytes) { wireBytes_ += bytes; });
+  // Until TLS is up the connection is the host's to end; then the WebSocket server's.
+  auto tlsPhase = std::make_shared<std::vector<QMetaObject::Connection>>();
+  const auto drop = [socket] {
+    socket->abort();
+    socket->deleteLater();
+  };
+  tlsPhase->push_back(connect(socket, &QSslSocket::readyRead, this, [socket, drop] {
+    if (socket->mode() != QSslSocket::UnencryptedMode) return;
+    char first = 0;
+    if (socket->peek(&first, 1) != 1) return;
+    // A plain connection (an older program, a browser, a port scan) gets nothing from the host,
+    // not even an alert.
+    if (first != kTlsHandshakeRecord) return drop();
+    socket->startServerEncryption();
+  }));
+  tlsPhase->push_back(connect(socket, &QAbstractSocket::errorOccurred, this, drop));
+  tlsPhase->push_back(connect(socket, &QAbstractSocket::disconnected, this, drop));
+  tlsPhase->push_back(connect(socket, &QSslSocket::encrypted, this, [this, socket, tlsPhase] {
+    for (const QMetaObject::Connection& c : *tlsPhase) disconnect(c);
+    const auto it = handshakes_.find(socket);
+    if (it != handshakes_.end()) it->second.Secure = true;
+    server_.handleConnection(socket);
+  }));
 }
 
 quint16 GameHost::Port() const { return tcp_.serverPort(); }
@@ -258,6 +322,12 @@ int GameHost::Unjoined() const {
   return count;
 }
 
+void GameHost::SetHandshakeWithin(int ms) {
+  handshakeMs_ = ms;
+  server_.setHandshakeTimeout(ms);
+  connectionTimer_.setInterval(std::max(1, std::min(connectionTimer_.interval(), ms / 3)));
+}
+
 void GameHost::SetDeadAfter(int ms) {
   deadAfterMs_ = ms;
   connectionTimer_.setInterval(std::max(1, std::min(1000, ms / 3)));
@@ -265,6 +335,18 @@ void GameHost::SetDeadAfter(int ms) {
 
 void GameHost::CheckConnections() {
   const qint64 now = clock_.elapsed();
+  // Both handshakes together have the handshake time; a connection that takes longer is let go
+  // and no longer counted.
+  std::vector<Handshake> late;
+  for (const auto& [key, handshake] : handshakes_) {
+    if (now - handshake.BeganMs > handshakeMs_) late.push_back(handshake);
+  }
+  for (const Handshake& handshake : late) {
+    handshakes_.erase(handshake.Socket);
+    handshake.Socket->abort();
+    // In the WebSocket handshake the WebSocket server deletes it once it is closed.
+    if (!handshake.Secure) handshake.Socket->deleteLater();
+  }
   std::vector<QWebSocket*> gone;
   for (auto& [socket, peer] : peers_) {
     if ((peer.Seat < 0 && now - peer.ConnectedMs > joinWithinMs_) ||
@@ -319,6 +401,8 @@ void GameHost::Close() {
   peers_.clear();
   seatSockets_.fill(nullptr);
   tcp_.close();
+  for (const auto& [key, handshake] : handshakes_) handshake.Socket->abort();
+  handshakes_.clear();
   // A question still waiting is answered by the computer; nobody can answer it any more.
   if (pending_ != nullptr) pending_->Loop->quit();
   UpdateWaiting();
@@ -326,7 +410,11 @@ void GameHost::Close() {
 
 void GameHost::Accept() {
   while (QWebSocket* socket = server_.nextPendingConnection()) {
-    if (!handshakes_.empty()) handshakes_.erase(handshakes_.begin());
+    // Its handshakes are over: it counts as a connection that has not joined from now on.
+    std::erase_if(handshakes_, [socket](const auto& h) {
+      return h.second.Secure && h.second.Socket->peerPort() == socket->peerPort() &&
+             h.second.Socket->peerAddress() == socket->peerAddress();
+    });
     if (closed_) {
       socket->close();
       socket->deleteLater();

@@ -4,11 +4,13 @@
 #include <QEventLoop>
 #include <QJsonObject>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QString>
 #include <QTcpServer>
 #include <QTimer>
 #include <QWebSocketServer>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,11 +20,21 @@
 #include "core/GameRules.h"
 #include "core/PlayedGame.h"
 
+class QSslSocket;
 class QWebSocket;
 
 namespace quillbury::net {
 
 class GameHost;
+
+// A TCP listener that hands each new connection's descriptor on before anything is read from it.
+class DescriptorServer final : public QTcpServer {
+ public:
+  std::function<void(qintptr descriptor)> Incoming;
+
+ protected:
+  void incomingConnection(qintptr descriptor) override { Incoming(descriptor); }
+};
 
 // A seat played from another computer: every question goes to that player's program, and the
 // host waits for the answer as it waits for a person at its own screen. Only while the host lets
@@ -54,7 +66,9 @@ class RemoteSeat final : public Seat {
 
 // Holds a game for players at other computers. The host's rules are the only ones: the joined
 // programs get the state and the events, and send only the decisions of their own seat. Only
-// who knows the invite code joins; each seat gets a token to come back with.
+// who knows the invite code joins; each seat gets a token to come back with. Every connection is
+// TLS 1.2 or newer with the host's own certificate (HostIdentity), whose fingerprint the invite
+// carries; a connection that does not begin with a TLS handshake is closed without a word.
 class GameHost final : public QObject, public GameListener, public GameSession {
   Q_OBJECT
 
@@ -81,11 +95,17 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   // Tells every joined program that the host has gone, as Close() does.
   ~GameHost() override;
 
-  // Listens on port (0: any free one). False with the reason when it cannot.
+  // Where Listen() finds the host's identity, or makes it the first time: the user's data folder
+  // unless set (tests and benchmarks keep theirs in a temporary folder).
+  void SetIdentityFolder(const QString& folder) { identityFolder_ = folder; }
+  // Listens on port (0: any free one) with the host's identity. False with the reason when it
+  // cannot.
   bool Listen(quint16 port, QString* why = nullptr);
   quint16 Port() const;
   QString InviteCode() const { return code_; }
-  // The invite to pass on: this computer's address, the port and the code.
+  // The fingerprint of the host's certificate, once listening.
+  QString Fingerprint() const { return fingerprint_; }
+  // The invite to pass on: this computer's address, the port, the code and the fingerprint.
   QString Invite() const;
   const GameRules& Rules() const { return rules_; }
   // The player is played from another computer from now on.
@@ -119,8 +139,10 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   // Tells every joined program that the host quits, with the state as it stands, and closes.
   void Close();
 
-  // Bytes sent to all joined programs so far.
+  // Bytes of messages sent to all joined programs so far, and the bytes that left for all
+  // connections with TLS's records around them.
   qint64 BytesSent() const { return bytesSent_; }
+  qint64 WireBytesSent() const { return wireBytes_; }
   // Tells a joined player that it is his turn to roll; the host's loop calls this between ticks.
   void Poll() override;
 
@@ -133,8 +155,9 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   // until the player answers or the host lets the computer stand in. For scripts and tests.
   void SetAnswerTimeout(int ms) { answerTimeoutMs_ = ms; }
   int RefusedMessages() const { return refused_; }
-  // For tests: how long a connection may stay without joining, and after how long without a
-  // word a connection is dead.
+  // For tests: how long a connection's handshakes may take, how long it may stay without
+  // joining, and after how long without a word a connection is dead.
+  void SetHandshakeWithin(int ms);
   void SetJoinWithin(int ms) { joinWithinMs_ = ms; }
   void SetDeadAfter(int ms);
 
@@ -173,6 +196,8 @@ class GameHost final : public QObject, public GameListener, public GameSession {
     QEventLoop* Loop = nullptr;
     std::optional<QJsonValue> Answer;
   };
+  // A new connection: counted, then its TLS handshake, then its WebSocket handshake.
+  void Incoming(qintptr descriptor);
   void Accept();
   void Dropped(QWebSocket* socket);
   void Receive(QWebSocket* socket, const QString& text);
@@ -200,8 +225,11 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   RemoteSeat* SeatOf(int player) const;
 
   GameRules& rules_;
-  QTcpServer tcp_;
+  DescriptorServer tcp_;
   QWebSocketServer server_;
+  QString identityFolder_;
+  QSslConfiguration tls_;
+  QString fingerprint_;
   QString code_;
   std::map<QWebSocket*, Peer> peers_;
   std::array<std::unique_ptr<RemoteSeat>, kMaxPlayers> seats_;
@@ -211,6 +239,7 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   int offerAfterMs_ = kOfferStandInMs;
   int refused_ = 0;
   qint64 bytesSent_ = 0;
+  qint64 wireBytes_ = 0;
   int nextAsk_ = 0;
   PendingAsk* pending_ = nullptr;
   int waitingFor_ = -1;
@@ -223,7 +252,15 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   unsigned joinedSeats_ = 0;  // the seats whose player has joined, by bit
   QElapsedTimer clock_;
   QTimer connectionTimer_;
-  std::vector<qint64> handshakes_;  // when each unfinished handshake began, on clock_
+  // The connections whose TLS or WebSocket handshake is not finished, and when each began (on
+  // clock_); Secure once TLS is.
+  struct Handshake {
+    QSslSocket* Socket = nullptr;
+    qint64 BeganMs = 0;
+    bool Secure = false;
+  };
+  std::map<const QObject*, Handshake> handshakes_;
+  int handshakeMs_ = kHandshakeMs;
   int joinWithinMs_ = kJoinWithinMs;
   std::map<QString, Guesses> guesses_;  // by address
   int deadAfterMs_ = kDeadAfterMs;

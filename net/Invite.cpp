@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <cstring>
 
+#include "net/HostIdentity.h"
+
 namespace quillbury::net {
 namespace {
 
@@ -36,10 +38,11 @@ QString HostPart(const QString& host) {
 
 QString InviteText(const Invite& invite) {
   return kScheme + HostPart(invite.Host) + QLatin1Char(':') + QString::number(invite.Port) +
-         QLatin1Char('/') + invite.Code;
+         QLatin1Char('/') + invite.Code + QLatin1Char('/') + invite.Fingerprint;
 }
 
-std::optional<Invite> ParseInvite(const QString& text) {
+std::optional<Invite> ParseInvite(const QString& text, InviteProblem* why) {
+  if (why != nullptr) *why = InviteProblem::NotAnInvite;
   if (text.size() > kMaxInviteLength) return std::nullopt;
   QString rest = text.trimmed();
   for (const QChar c : rest) {
@@ -74,16 +77,26 @@ std::optional<Invite> ParseInvite(const QString& text) {
   const int number = port.toInt();
   if (number < 1 || number > 65535) return std::nullopt;
   invite.Port = static_cast<quint16>(number);
-  invite.Code = rest.mid(slash + 1).toUpper();
+  const qsizetype second = rest.indexOf(QLatin1Char('/'), slash + 1);
+  invite.Code = rest.mid(slash + 1, second < 0 ? -1 : second - slash - 1).toUpper();
   if (!IsCode(invite.Code)) return std::nullopt;
+  if (second < 0) {
+    // Well formed as the older versions made it, but nothing tells whom to trust.
+    if (why != nullptr) *why = InviteProblem::NoFingerprint;
+    return std::nullopt;
+  }
+  invite.Fingerprint = rest.mid(second + 1).toUpper();
+  if (!IsFingerprint(invite.Fingerprint)) return std::nullopt;
+  if (why != nullptr) *why = InviteProblem::None;
   return invite;
 }
 
 QUrl InviteUrl(const Invite& invite) {
   QUrl url;
-  url.setScheme(QStringLiteral("ws"));
+  url.setScheme(QStringLiteral("wss"));
   url.setHost(invite.Host);
   url.setPort(invite.Port);
+  url.setFragment(invite.Fingerprint);
   return url;
 }
 

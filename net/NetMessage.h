@@ -12,7 +12,8 @@ namespace quillbury::net {
 // Every message between a host and the programs that joined it is one JSON object on a
 // WebSocket text frame, with the protocol's version and a type. Version 2: every event that
 // changed the game carries the change, so the joined programs apply no rule themselves.
-inline constexpr int kProtocolVersion = 2;
+// Version 3: the connection is TLS with the host's own certificate, which the invite names.
+inline constexpr int kProtocolVersion = 3;
 // ReadMessage's reason for a message of another version.
 inline constexpr const char* kOtherVersion = "another protocol version";
 // The largest message either side accepts; a whole saved game is a few kilobytes.

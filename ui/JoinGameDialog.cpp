@@ -35,7 +35,8 @@ JoinGameDialog::JoinGameDialog(QWidget* owner, const IniFile* file) : QDialog(ow
   invite_ = new QLineEdit(this);
   invite_->setObjectName(QStringLiteral("inviteEdit"));
   invite_->setMaxLength(static_cast<int>(net::kMaxInviteLength));
-  invite_->setPlaceholderText(QStringLiteral("quillbury://192.168.1.20:4747/ABC234"));
+  invite_->setPlaceholderText(
+      QStringLiteral("quillbury://192.168.1.20:4747/ABC234/MFRGGZDFMZTWQ2LKNNWG23TPOA"));
   invite_->setToolTip(ToolTipText(DialogText(file, "Network", "InviteHint",
                                              QStringLiteral("The invite as the host passed it on"))));
   inviteReason_ = ReasonLabel(QStringLiteral("inviteReasonLabel"), this);
@@ -59,9 +60,13 @@ JoinGameDialog::JoinGameDialog(QWidget* owner, const IniFile* file) : QDialog(ow
     if (Setup()) accept();
   });
 
-  badInvite_ =
-      DialogText(file, "Network", "BadInvite",
-                 QStringLiteral("Not an invite: it looks like quillbury://address:port/code."));
+  badInvite_ = DialogText(
+      file, "Network", "BadInvite",
+      QStringLiteral("Not an invite: it looks like quillbury://address:port/code/fingerprint."));
+  oldInvite_ = DialogText(file, "Network", "OldInvite",
+                          QStringLiteral("This invite is from an older version of Quillbury and "
+                                         "does not name the host's identity: the host must send "
+                                         "a new one."));
   noName_ = DialogText(file, "Network", "NoName", QStringLiteral("Enter your name."));
   longName_ = DialogText(file, "Network", "LongName", QStringLiteral("A name is too long."));
   connect(invite_, &QLineEdit::textChanged, this, &JoinGameDialog::Check);
@@ -91,8 +96,14 @@ std::optional<JoinSetup> JoinGameDialog::Setup() const {
 
 void JoinGameDialog::Check() {
   // A field nobody has filled in yet shows no complaint; the Join button waits for it.
-  const bool inviteBad = !net::ParseInvite(invite_->text()).has_value();
-  inviteReason_->setText(inviteBad && invite_->isModified() ? badInvite_ : QString());
+  net::InviteProblem problem = net::InviteProblem::None;
+  net::ParseInvite(invite_->text(), &problem);
+  QString inviteWhy;
+  if (invite_->isModified()) {
+    if (problem == net::InviteProblem::NotAnInvite) inviteWhy = badInvite_;
+    if (problem == net::InviteProblem::NoFingerprint) inviteWhy = oldInvite_;
+  }
+  inviteReason_->setText(inviteWhy);
   const QString name = name_->text().trimmed();
   QString nameWhy;
   if (name.isEmpty()) {

@@ -149,57 +149,101 @@ TEST(StateChangeJson, NumbersByNameAndWhatIsRefused) {
   EXPECT_FALSE(ChangeFromJson(QJsonValue(3))) << "not an object";
 }
 
+// The fingerprint of the host's certificate; see TlsTest for how it is made.
+constexpr char kPrint[] = "YDG2F45HKF37ADOHEJPUCEERPY";
+
 TEST(Invite, TextAndBackAndWhatIsRefused) {
+  const QString print = QString::fromLatin1(kPrint);
+  const auto invite = [&print](const char* host, quint16 port, const char* code) {
+    return Invite{QString::fromUtf8(host), port, QString::fromUtf8(code), print};
+  };
+  using enum InviteProblem;
   const struct {
-    const char* text;
+    std::string text;
     std::optional<Invite> expected;
+    InviteProblem problem;
   } kCases[] = {
-      {"quillbury://192.168.1.20:4747/ABC234", Invite{"192.168.1.20", 4747, "ABC234"}},
-      {"  192.168.1.20:4747/ABC234\n", Invite{"192.168.1.20", 4747, "ABC234"}},
-      {"QUILLBURY://host.example.net:65535/ZZZZZZ", Invite{"host.example.net", 65535, "ZZZZZZ"}},
-      {"quillbury://[fe80::1]:1024/ABCDEF", Invite{"fe80::1", 1024, "ABCDEF"}},
-      {"[::1]:80/ABCDEF", Invite{"::1", 80, "ABCDEF"}},
-      {"myhost:4747/abc234", Invite{"myhost", 4747, "ABC234"}},
-      {"", std::nullopt},
-      {"   ", std::nullopt},
-      {"myhost:4747", std::nullopt},
-      {"myhost:4747/", std::nullopt},
-      {"myhost/ABC234", std::nullopt},
-      {"myhost:0/ABC234", std::nullopt},
-      {"myhost:65536/ABC234", std::nullopt},
-      {"myhost:99999999999/ABC234", std::nullopt},
-      {"myhost:-1/ABC234", std::nullopt},
-      {"myhost:47a7/ABC234", std::nullopt},
-      {"myhost:4747/ABC23", std::nullopt},
-      {"myhost:4747/ABC2345", std::nullopt},
-      {"myhost:4747/ABC0O1", std::nullopt},
-      {"myhost:4747/ABC234/x", std::nullopt},
-      {"my host:4747/ABC234", std::nullopt},
-      {"my_host:4747/ABC234", std::nullopt},
-      {"-host:4747/ABC234", std::nullopt},
-      {":4747/ABC234", std::nullopt},
-      {"fe80::1:4747/ABC234", std::nullopt},
-      {"[myhost]:4747/ABC234", std::nullopt},
-      {"[::1]4747/ABC234", std::nullopt},
-      {"http://myhost:4747/ABC234", std::nullopt},
-      {"myhost:4747/ABC\t234", std::nullopt},
-      {"myhost:4747/ABC234\x01", std::nullopt},
+      {"quillbury://192.168.1.20:4747/ABC234/" + std::string(kPrint),
+       invite("192.168.1.20", 4747, "ABC234"), None},
+      {"  192.168.1.20:4747/ABC234/" + std::string(kPrint) + "\n",
+       invite("192.168.1.20", 4747, "ABC234"), None},
+      {"QUILLBURY://host.example.net:65535/ZZZZZZ/" + std::string(kPrint),
+       invite("host.example.net", 65535, "ZZZZZZ"), None},
+      {"quillbury://[fe80::1]:1024/ABCDEF/" + std::string(kPrint),
+       invite("fe80::1", 1024, "ABCDEF"), None},
+      {"[::1]:80/ABCDEF/" + std::string(kPrint), invite("::1", 80, "ABCDEF"), None},
+      // Code and fingerprint typed in small letters mean the same.
+      {"myhost:4747/abc234/ydg2f45hkf37adohejpuceerpy", invite("myhost", 4747, "ABC234"), None},
+      // An older version's invite: well formed, but it names no identity to trust.
+      {"quillbury://192.168.1.20:4747/ABC234", std::nullopt, NoFingerprint},
+      {"[::1]:80/ABCDEF", std::nullopt, NoFingerprint},
+      {"myhost:4747/abc234", std::nullopt, NoFingerprint},
+      // Fingerprints that are not one.
+      {"myhost:4747/ABC234/", std::nullopt, NotAnInvite},
+      {"myhost:4747/ABC234/YDG2F45HKF37ADOHEJPUCEERP", std::nullopt, NotAnInvite},
+      {"myhost:4747/ABC234/YDG2F45HKF37ADOHEJPUCEERPYA", std::nullopt, NotAnInvite},
+      {"myhost:4747/ABC234/YDG2F45HKF37ADOHEJPUCEERPY======", std::nullopt, NotAnInvite},
+      {"myhost:4747/ABC234/YDG2F45HKF37ADOHEJPUCEER01", std::nullopt, NotAnInvite},
+      {"myhost:4747/ABC234/YDG2F45HKF37ADOHEJPUCEERPZ", std::nullopt,
+       NotAnInvite},  // bits past 128
+      {"myhost:4747/ABC234/YDG2F45HKF37ADOHEJPUCEERPY/x", std::nullopt, NotAnInvite},
+      {"myhost:4747/ABC234/YDG2F45HKF37ADOHE PUCEERPY", std::nullopt, NotAnInvite},
+      {"myhost:4747/ABC234//" + std::string(kPrint), std::nullopt, NotAnInvite},
+      // What was refused before still is, with or without a fingerprint.
+      {"", std::nullopt, NotAnInvite},
+      {"   ", std::nullopt, NotAnInvite},
+      {"myhost:4747", std::nullopt, NotAnInvite},
+      {"myhost:4747/", std::nullopt, NotAnInvite},
+      {"myhost/ABC234", std::nullopt, NotAnInvite},
+      {"myhost:0/ABC234", std::nullopt, NotAnInvite},
+      {"myhost:0/ABC234/" + std::string(kPrint), std::nullopt, NotAnInvite},
+      {"myhost:65536/ABC234", std::nullopt, NotAnInvite},
+      {"myhost:99999999999/ABC234", std::nullopt, NotAnInvite},
+      {"myhost:-1/ABC234", std::nullopt, NotAnInvite},
+      {"myhost:47a7/ABC234", std::nullopt, NotAnInvite},
+      {"myhost:4747/ABC23", std::nullopt, NotAnInvite},
+      {"myhost:4747/ABC23/" + std::string(kPrint), std::nullopt, NotAnInvite},
+      {"myhost:4747/ABC2345", std::nullopt, NotAnInvite},
+      {"myhost:4747/ABC0O1", std::nullopt, NotAnInvite},
+      {"myhost:4747/ABC0O1/" + std::string(kPrint), std::nullopt, NotAnInvite},
+      {"my host:4747/ABC234", std::nullopt, NotAnInvite},
+      {"my_host:4747/ABC234", std::nullopt, NotAnInvite},
+      {"-host:4747/ABC234", std::nullopt, NotAnInvite},
+      {":4747/ABC234", std::nullopt, NotAnInvite},
+      {"fe80::1:4747/ABC234", std::nullopt, NotAnInvite},
+      {"[myhost]:4747/ABC234", std::nullopt, NotAnInvite},
+      {"[::1]4747/ABC234", std::nullopt, NotAnInvite},
+      {"http://myhost:4747/ABC234", std::nullopt, NotAnInvite},
+      {"http://myhost:4747/ABC234/" + std::string(kPrint), std::nullopt, NotAnInvite},
+      {"myhost:4747/ABC\t234", std::nullopt, NotAnInvite},
+      {"myhost:4747/ABC234\x01", std::nullopt, NotAnInvite},
+      {"myhost:4747/ABC234/" + std::string(kPrint) + "\x01", std::nullopt, NotAnInvite},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(ParseInvite(QString::fromUtf8(c.text)), c.expected);
+    InviteProblem problem = None;
+    EXPECT_EQ(ParseInvite(QString::fromStdString(c.text), &problem), c.expected);
+    EXPECT_EQ(problem, c.problem);
     if (c.expected) {
       EXPECT_EQ(ParseInvite(InviteText(*c.expected)), c.expected) << "text and back";
     }
   }
-  EXPECT_EQ(InviteText({"fe80::1", 4747, "ABCDEF"}),
-            QStringLiteral("quillbury://[fe80::1]:4747/ABCDEF"));
+  EXPECT_EQ(InviteText(invite("fe80::1", 4747, "ABCDEF")),
+            QStringLiteral("quillbury://[fe80::1]:4747/ABCDEF/") + print);
   // Valid but for the padding: the length alone refuses it.
-  const QString overlong = QString(300, QLatin1Char(' ')) + QStringLiteral("myhost:4747/ABCDEF");
-  EXPECT_GT(overlong.size(), kMaxInviteLength);
+  const QString label(63, QLatin1Char('h'));
+  const QString longestName =
+      QStringList{label, label, label, QString(61, QLatin1Char('h'))}.join('.');
+  ASSERT_EQ(longestName.size(), 253);
+  const QString longest =
+      QStringLiteral("quillbury://") + longestName + QStringLiteral(":65535/ABCDEF/") + print;
+  EXPECT_TRUE(ParseInvite(longest).has_value()) << "the longest host name fits";
+  const QString overlong =
+      QString(kMaxInviteLength, QLatin1Char(' ')) + QStringLiteral("myhost:4747/ABCDEF/") + print;
   EXPECT_FALSE(ParseInvite(overlong).has_value());
-  EXPECT_EQ(InviteUrl({"fe80::1", 4747, "ABCDEF"}).toString(),
-            QStringLiteral("ws://[fe80::1]:4747"));
+  // Where the joining program connects, and whom it trusts there.
+  EXPECT_EQ(InviteUrl(invite("fe80::1", 4747, "ABCDEF")).toString(),
+            QStringLiteral("wss://[fe80::1]:4747#") + print);
 }
 
 TEST(Invite, LocalAddressIsAnIPv4AddressOthersCanReach) {
@@ -221,7 +265,8 @@ TEST(Invite, LocalAddressIsAnIPv4AddressOthersCanReach) {
     EXPECT_EQ(LocalAddress(), QStringLiteral("127.0.0.1"));
     GTEST_SKIP() << "this machine has no IPv4 interface other than the loopback";
   }
-  const auto invite = ParseInvite(LocalAddress() + QStringLiteral(":4747/ABCDEF"));
+  const auto invite =
+      ParseInvite(LocalAddress() + QStringLiteral(":4747/ABCDEF/") + QString::fromLatin1(kPrint));
   ASSERT_TRUE(invite.has_value()) << LocalAddress().toStdString();
   EXPECT_EQ(QHostAddress(invite->Host).protocol(), QAbstractSocket::IPv4Protocol);
   EXPECT_TRUE(reachable.contains(invite->Host))

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSslError>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -14,12 +15,15 @@
 #include <memory>
 #include <tuple>
 
+#include "NetTestSupport.h"
 #include "core/ComputerPlayers.h"
 #include "core/GroundDatabase.h"
 #include "core/LocalGame.h"
 #include "localisation/IniFile.h"
 #include "net/GameClient.h"
 #include "net/GameHost.h"
+#include "net/HostIdentity.h"
+#include "net/Invite.h"
 #include "net/NetMessage.h"
 #include "net/NetworkDialogs.h"
 #include "net/SeatTokens.h"
@@ -28,28 +32,7 @@
 namespace quillbury::net {
 namespace {
 
-std::string AppDir() { return std::string(QUILLBURY_TEST_DATA) + "/core/data/"; }
-
-// A player who buys what he can afford, never bribes and never uses the finance actions.
-class SimplePlayer final : public Seat {
- public:
-  bool WantsToBuy(const GameState&, int, int) override { return true; }
-  bool WantsToBribe(const GameState&, int) override { return false; }
-  NumberAnswer ChooseNumber(NumberQuestion, const GameState&, int,
-                            std::optional<std::int32_t>) override {
-    return NumberAnswer::Nothing();
-  }
-};
-
-bool Until(const std::function<bool()>& done, int ms = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
+using namespace nettest;
 
 // Plays the host's game to its end: the computer's ticks, the walk and the refresh, while the
 // event loop carries the joined players' rolls and answers. Players 0 and 1 are persons.
@@ -69,36 +52,6 @@ GameState PlayOut(GameRules& rules, SilentDialogs& dialogs, const std::function<
   }
   return last;
 }
-
-NewGameChoice Choice() {
-  NewGameChoice choice;
-  choice.PlayerCount = 3;
-  choice.Seats[0] = {"Ann", 400000, false};
-  choice.Seats[1] = {"Bob", 400000, false};
-  choice.Seats[2] = {"Cid", 400000, true};
-  return choice;
-}
-
-// A started game held by a host listening on a free port of the loopback.
-struct HostedGame {
-  explicit HostedGame(unsigned seed, const NewGameChoice& choice = Choice(),
-                      GameDialogs* shown = nullptr)
-      : random(seed), rules(shown != nullptr ? *shown : dialogs, random, computers) {
-    rules.Settings().AppDir = AppDir();
-    rules.StartNewGame(choice);
-    host = std::make_unique<GameHost>(rules);
-    listening = host->Listen(0);
-    url = QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(host->Port()));
-  }
-  const GroundList grounds = FreshGrounds(IniFile(AppDir() + "database.dat"));
-  SilentDialogs dialogs;
-  SeededRandom random;
-  ComputerPlayers computers;
-  GameRules rules;
-  std::unique_ptr<GameHost> host;
-  bool listening = false;
-  QUrl url;
-};
 
 // What a joined window draws: tokens, dice, money, loans, holdings and whose turn it is.
 std::string Drawn(const GameState& game) {
@@ -349,9 +302,10 @@ TEST(NetworkGame, ConnectionsThatCostTooMuchAreLetGo) {
   int dropped = 0;
   for (int i = 0; i < GameHost::kMaxUnjoined + 2; ++i) {
     idle.push_back(std::make_unique<QWebSocket>());
+    TrustAnyHost(*idle.back());
     QObject::connect(idle.back().get(), &QWebSocket::disconnected, idle.back().get(),
                      [&dropped] { ++dropped; });
-    idle.back()->open(url);
+    idle.back()->open(game.address);
     ASSERT_TRUE(Until([&] {
       return idle.back()->state() == QAbstractSocket::ConnectedState ||
              idle.back()->state() == QAbstractSocket::UnconnectedState;
@@ -543,6 +497,7 @@ TEST(NetworkGame, ASilentPlayerIsWaitedForUntilTheHostLetsTheComputerPlay) {
   QObject::connect(&host, &GameHost::StandInOfferReady, &host, [&](int p) { offers.push_back(p); });
   // A program that joins and then never answers.
   QWebSocket silent;
+  TrustAnyHost(silent);
   QStringList received;
   QObject::connect(&silent, &QWebSocket::textMessageReceived, &silent,
                    [&](const QString& text) { received << text; });
@@ -551,7 +506,7 @@ TEST(NetworkGame, ASilentPlayerIsWaitedForUntilTheHostLetsTheComputerPlay) {
         MakeMessage(QStringLiteral("join"), {{QStringLiteral("code"), host.InviteCode()},
                                              {QStringLiteral("name"), QStringLiteral("Bob")}}));
   });
-  silent.open(game.url);
+  silent.open(game.address);
   ASSERT_TRUE(Until([&] { return host.SeatTaken(1); }));
 
   // His turn to roll: the host waits, and offers the computer only after the offer time.
@@ -886,18 +841,20 @@ TEST(NetworkGame, AnotherVersionIsRefusedWithAClearMessage) {
   game.host->OpenSeat(1);
   // An older program joins the host.
   QWebSocket old;
+  TrustAnyHost(old);
   bool oldDropped = false;
   QObject::connect(&old, &QWebSocket::disconnected, &old, [&] { oldDropped = true; });
   QObject::connect(&old, &QWebSocket::connected, &old, [&] {
     old.sendTextMessage(QStringLiteral(R"({"v": 1, "type": "join", "code": "%1", "name": "Old"})")
                             .arg(game.host->InviteCode()));
   });
-  old.open(game.url);
+  old.open(game.address);
   ASSERT_TRUE(Until([&] { return oldDropped; }));
   EXPECT_FALSE(game.host->SeatTaken(1));
 
   // This program joins an older host, which answers in its own version.
-  QWebSocketServer server(QStringLiteral("old host"), QWebSocketServer::NonSecureMode);
+  QWebSocketServer server(QStringLiteral("old host"), QWebSocketServer::SecureMode);
+  server.setSslConfiguration(TestIdentity().ServerConfiguration());
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
   QObject::connect(&server, &QWebSocketServer::newConnection, &server, [&] {
     QWebSocket* peer = server.nextPendingConnection();
@@ -908,7 +865,8 @@ TEST(NetworkGame, AnotherVersionIsRefusedWithAClearMessage) {
   });
   SimplePlayer player;
   GameClient client(player, game.grounds);
-  client.Join(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())),
+  client.Join(InviteUrl({QStringLiteral("127.0.0.1"), server.serverPort(), QStringLiteral("CODE"),
+                         TestIdentity().Fingerprint()}),
               QStringLiteral("CODE"), QStringLiteral("Bob"));
   ASSERT_TRUE(Until([&] { return client.Line().Text == MessageId::NetOtherVersion; }));
   EXPECT_FALSE(client.Joined());
@@ -927,7 +885,8 @@ TEST(NetworkGame, AProgramThatLostTrackOfTheStateAsksForItWhole) {
   const QString latest = QString::fromStdString(BuildGameText(rules.State()));
 
   // A host that welcomes with one state and then sends a change made from another.
-  QWebSocketServer server(QStringLiteral("test"), QWebSocketServer::NonSecureMode);
+  QWebSocketServer server(QStringLiteral("test"), QWebSocketServer::SecureMode);
+  server.setSslConfiguration(TestIdentity().ServerConfiguration());
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
   QWebSocket* peer = nullptr;
   QStringList asked;
@@ -962,8 +921,9 @@ TEST(NetworkGame, AProgramThatLostTrackOfTheStateAsksForItWhole) {
     ++events;
     EXPECT_EQ(client.LastStateText(), first) << "the change was not for this state";
   });
-  client.Join(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())), "CODE",
-              QStringLiteral("Bob"));
+  client.Join(InviteUrl({QStringLiteral("127.0.0.1"), server.serverPort(), QStringLiteral("CODE"),
+                         TestIdentity().Fingerprint()}),
+              "CODE", QStringLiteral("Bob"));
   ASSERT_TRUE(Until([&] { return client.LastStateText() == latest; }));
   EXPECT_EQ(events, 1);
   EXPECT_EQ(client.State().Players[0].Money, 1);

@@ -195,6 +195,9 @@ class MainWindowTest : public QObject {
  private:
   QTemporaryDir settingsDir_;
   QTemporaryDir stateHome_;  // never the user's own
+  // The home of the test's own: the host's identity and the seat tokens go to its
+  // ~/.qttest/share, never the user's.
+  QTemporaryDir home_;
   ScriptedRandom random_;
 
   // keeping: the game is kept in the state folder after every move, as the program does.
@@ -278,6 +281,7 @@ class MainWindowTest : public QObject {
     QCoreApplication::setOrganizationName(QStringLiteral("Pellmark"));
     QCoreApplication::setApplicationName(QStringLiteral("Quillbury"));
     qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome_.path()));
+    qputenv("HOME", QFile::encodeName(home_.path()));
   }
   void init() {
     QSettings().clear();
@@ -1062,8 +1066,9 @@ class MainWindowTest : public QObject {
     auto host = StartedWindow();
     host->Game().Settings().Animation = false;
     QVERIFY(HostAsItStands(*host, driver));
-    const QString invite = net::InviteText(
-        {QStringLiteral("127.0.0.1"), host->Host()->Port(), host->Host()->InviteCode()});
+    const QString invite =
+        net::InviteText({QStringLiteral("127.0.0.1"), host->Host()->Port(),
+                         host->Host()->InviteCode(), host->Host()->Fingerprint()});
     auto joined = JoinedWindow(driver, invite);
     QTRY_VERIFY(joined->Client() != nullptr && joined->Client()->Joined());
     // Ann moves at the host: the game on both screens has changed.
@@ -1972,8 +1977,9 @@ class MainWindowTest : public QObject {
     QVERIFY(host->Host() != nullptr);
     QVERIFY(host->Game().State() == underWay);
     QVERIFY(host->Host()->IsNetworkSeat(1) && !host->Host()->IsNetworkSeat(0));
-    const QString invite = net::InviteText(
-        {QStringLiteral("127.0.0.1"), host->Host()->Port(), host->Host()->InviteCode()});
+    const QString invite =
+        net::InviteText({QStringLiteral("127.0.0.1"), host->Host()->Port(),
+                         host->Host()->InviteCode(), host->Host()->Fingerprint()});
 
     auto joined = JoinedWindow(driver, invite);
     QTRY_VERIFY(joined->Client() != nullptr && joined->Client()->Joined());
@@ -2074,9 +2080,9 @@ class MainWindowTest : public QObject {
       dialog->HostButton()->click();
     });
     QVERIFY(host->HostNetworkGame(port));
-    auto joined =
-        JoinedWindow(driver, net::InviteText({QStringLiteral("127.0.0.1"), host->Host()->Port(),
-                                              host->Host()->InviteCode()}));
+    auto joined = JoinedWindow(
+        driver, net::InviteText({QStringLiteral("127.0.0.1"), host->Host()->Port(),
+                                 host->Host()->InviteCode(), host->Host()->Fingerprint()}));
     QTRY_COMPARE(joined->Panel(1).NameLabel()->text(), QStringLiteral("Bob"));
 
     // What a screen shows: the panels, the board and its log since the join, without times.

@@ -24,7 +24,11 @@ const QString kNeedRemote = QStringLiteral("At least one seat must be played ove
 const QString kBadPort = QStringLiteral("The port must be a number from 1024 to 65535.");
 const QString kLongName = QStringLiteral("A name is too long.");
 const QString kBadInvite =
-    QStringLiteral("Not an invite: it looks like quillbury://address:port/code.");
+    QStringLiteral("Not an invite: it looks like quillbury://address:port/code/fingerprint.");
+const QString kOldInvite = QStringLiteral(
+    "This invite is from an older version of Quillbury and does not name the host's identity: "
+    "the host must send a new one.");
+const QString kPrint = QStringLiteral("YDG2F45HKF37ADOHEJPUCEERPY");
 const QString kNoName = QStringLiteral("Enter your name.");
 
 // Presses the dialog's button once its loop runs; the dialog's result.
@@ -180,12 +184,13 @@ void NetworkDialogsTest::joinHandsOnTheInviteAndTheTrimmedName() {
       dialog.InviteReasonLabel()->text().isEmpty() && dialog.NameReasonLabel()->text().isEmpty(),
       "nothing to complain about before anything is typed");
   QVERIFY(!dialog.JoinButton()->isEnabled());
-  dialog.SetInvite(QStringLiteral("  quillbury://[::1]:4747/abc234 "));
+  dialog.SetInvite(QStringLiteral("  quillbury://[::1]:4747/abc234/") + kPrint.toLower() + ' ');
   QTest::keyClicks(dialog.NameEdit(), QStringLiteral("  Ann "));
   QCOMPARE(PressAndRun(dialog, dialog.JoinButton()), int(QDialog::Accepted));
   const auto setup = dialog.Setup();
   QVERIFY(setup.has_value());
-  QCOMPARE(setup->Invite, (net::Invite{QStringLiteral("::1"), 4747, QStringLiteral("ABC234")}));
+  QCOMPARE(setup->Invite,
+           (net::Invite{QStringLiteral("::1"), 4747, QStringLiteral("ABC234"), kPrint}));
   QCOMPARE(setup->Name, QStringLiteral("Ann"));
 }
 
@@ -194,9 +199,12 @@ void NetworkDialogsTest::joinRefuses_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("inviteReason");
   QTest::addColumn<QString>("nameReason");
-  const QString good = QStringLiteral("192.168.1.20:4747/ABC234");
+  const QString good = QStringLiteral("192.168.1.20:4747/ABC234/") + kPrint;
   QTest::newRow("not an invite") << "192.168.1.20"
                                  << "Ann" << kBadInvite << "";
+  QTest::newRow("an older version's invite") << "quillbury://192.168.1.20:4747/ABC234"
+                                             << "Ann" << kOldInvite << "";
+  QTest::newRow("a fingerprint cut short") << good.chopped(1) << "Ann" << kBadInvite << "";
   QTest::newRow("port zero") << "192.168.1.20:0/ABC234"
                              << "Ann" << kBadInvite << "";
   QTest::newRow("short code") << "192.168.1.20:4747/ABC23"
@@ -239,6 +247,9 @@ void NetworkDialogsTest::textsComeFromTheLanguageFile() {
   QCOMPARE(join.windowTitle(), QStringLiteral("Deltag i netværksspil"));
   join.SetInvite(QStringLiteral("x"));
   QVERIFY(join.InviteReasonLabel()->text().startsWith(QStringLiteral("Ikke en invitation")));
+  join.SetInvite(QStringLiteral("192.168.1.20:4747/ABC234"));
+  QVERIFY(join.InviteReasonLabel()->text().startsWith(
+      QStringLiteral("Invitationen er fra en ældre version")));
 
   const IniFile missing(std::string(QUILLBURY_TEST_DATA) + "/ui/data/missing.lang");
   HostGameDialog english(nullptr, &missing);
