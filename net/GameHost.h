@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWebSocketServer>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,6 +77,9 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   static constexpr int kFreeGuesses = 3;
   static constexpr qint64 kLongestWaitMs = 5 * 60 * 1000;
   static constexpr std::size_t kMaxGuessers = 4096;
+  // How long a message about a computer's move stays on every screen before the rules go on:
+  // nobody presses OK for it in a network game.
+  static constexpr int kComputerPaceMs = 2000;
 
   explicit GameHost(GameRules& rules, QObject* parent = nullptr);
   // Tells every joined program that the host has gone, as Close() does.
@@ -147,6 +151,12 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   void Tell(int player, const QString& text);
   // Shows a message on every joined screen but the one of except.
   void ShowToAll(const QString& text, int except = -1);
+  // Lets the rules wait the pace of a computer's message while the event loop runs on: answers
+  // and connections are served, but no roll or money action is let into the rules meanwhile.
+  void Pace();
+  bool Pacing() const override { return paceLoop_ != nullptr; }
+  // For tests: a shorter pace.
+  void SetPace(int ms) { paceMs_ = ms; }
 
   void OnGameEvent(const GameEvent& event) override;
 
@@ -179,6 +189,9 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   void Join(QWebSocket* socket, Peer& peer, const QJsonObject& message);
   void Refuse(QWebSocket* socket, const QString& why);
   void Send(int seat, const QString& message);
+  // Runs a roll or money action of the seat's player after this message's handling, once the
+  // rules wait for nothing (a question, a pace), and only while it is still his turn to roll.
+  void RunOnHisTurn(int seat, const std::function<void()>& run, int delayMs = 0);
   void Broadcast(const QString& message, int except = -1);
   struct Guesses {
     int Wrong = 0;
@@ -213,6 +226,8 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   qint64 bytesSent_ = 0;
   int nextAsk_ = 0;
   PendingAsk* pending_ = nullptr;
+  QEventLoop* paceLoop_ = nullptr;
+  int paceMs_ = kComputerPaceMs;
   int waitingFor_ = -1;
   QElapsedTimer waitClock_;
   QTimer offerTimer_;
