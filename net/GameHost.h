@@ -109,6 +109,8 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   // The network player whose answer or roll the game waits for, -1 when none, and for how long.
   // Follows every question and Poll().
   int WaitingFor() const { return waitingFor_; }
+  // A question waits for its answer: the rules are inside a move.
+  bool Asking() const { return pending_ != nullptr; }
   qint64 WaitedMs() const { return waitingFor_ >= 0 ? waitClock_.elapsed() : 0; }
   void SetOfferAfter(int ms) { offerAfterMs_ = ms; }
   int OfferAfterMs() const { return offerAfterMs_; }
