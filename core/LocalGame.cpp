@@ -24,11 +24,11 @@ void LocalGame::SetSessionListener(SessionListener* listener) {
 bool LocalGame::PlayedHere() const { return rules_.PlayedHere(rules_.State().CurrentPlayer); }
 
 void LocalGame::Roll() {
-  if (PlayedHere()) rules_.Roll();
+  if (PlayedHere() && !Pacing()) rules_.Roll();
 }
 
 void LocalGame::Act(MoneyAction action) {
-  if (PlayedHere()) rules_.Act(action);
+  if (PlayedHere() && !Pacing()) rules_.Act(action);
 }
 
 SessionLine LocalGame::Line() const {

@@ -27,17 +27,25 @@ class LocalGame final : public PlayedGame, private GameListener {
   void RemoveListener(GameListener& listener) override { rules_.RemoveListener(listener); }
   void SetSessionListener(SessionListener* listener) override;
 
-  bool MayRoll() const override { return rules_.RollAllowed() && PlayedHere(); }
-  bool MayAct() const override { return rules_.ActionsAllowed() && PlayedHere(); }
+  bool MayRoll() const override { return rules_.RollAllowed() && PlayedHere() && !Pacing(); }
+  bool MayAct() const override { return rules_.ActionsAllowed() && PlayedHere() && !Pacing(); }
   void Roll() override;
   void Act(MoneyAction action) override;
 
+  // While a computer's message is paced the rules wait inside a move: the window's timers
+  // must not step, settle or play into it.
   bool Walking() const override { return rules_.Walking(); }
-  void StepWalk() override { rules_.StepWalk(); }
+  void StepWalk() override {
+    if (!Pacing()) rules_.StepWalk();
+  }
   bool Settling() const override { return rules_.RefreshOn(); }
-  void Settle() override { rules_.RefreshStatus(); }
+  void Settle() override {
+    if (!Pacing()) rules_.RefreshStatus();
+  }
   bool ComputersPlay() const override { return true; }
-  void ComputerTick() override { rules_.ComputerTurnTick(); }
+  void ComputerTick() override {
+    if (!Pacing()) rules_.ComputerTurnTick();
+  }
 
   SessionLine Line() const override;
   void LetComputerPlay(int player) override;
@@ -50,6 +58,7 @@ class LocalGame final : public PlayedGame, private GameListener {
   void OnGameEvent(const GameEvent& event) override;
   // The player on turn plays at this screen, not from another computer.
   bool PlayedHere() const;
+  bool Pacing() const { return session_ != nullptr && session_->Pacing(); }
 
   GameRules& rules_;
   FinishedGame finished_;

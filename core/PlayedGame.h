@@ -55,6 +55,8 @@ class GameSession {
   // Tells the player on turn at another computer that he may roll; called between ticks.
   virtual void Poll() = 0;
   virtual void SetSessionListener(SessionListener* listener) = 0;
+  // The rules wait out the pace of a computer's message: nothing else of the game runs now.
+  virtual bool Pacing() const { return false; }
 };
 
 // The game on a screen: the window, its board, panels, log, chart and sounds follow whichever

@@ -405,6 +405,7 @@ void GameHost::Close() {
   handshakes_.clear();
   // A question still waiting is answered by the computer; nobody can answer it any more.
   if (pending_ != nullptr) pending_->Loop->quit();
+  if (paceLoop_ != nullptr) paceLoop_->quit();
   UpdateWaiting();
 }
 
@@ -554,15 +555,13 @@ void GameHost::Receive(QWebSocket* socket, const QString& text) {
   // While the host's window outside the game is open, the game waits for everybody.
   if (paused_ && type != QStringLiteral("answer")) return Refuse(socket, QStringLiteral("paused"));
   if (type == QStringLiteral("roll")) {
-    if (rules_.State().CurrentPlayer != peer.Seat || !rules_.RollAllowed() || pending_ != nullptr) {
+    if (rules_.State().CurrentPlayer != peer.Seat || !rules_.RollAllowed() || pending_ != nullptr ||
+        Pacing()) {
       return Refuse(socket, QStringLiteral("not your turn"));
     }
     // Run after this message's handling: a roll or an action may wait for answers that come
     // over the same connection, which does not deliver while one of its messages is handled.
-    const int seat = peer.Seat;
-    QTimer::singleShot(0, this, [this, seat] {
-      if (rules_.State().CurrentPlayer == seat && rules_.RollAllowed()) rules_.Roll();
-    });
+    RunOnHisTurn(peer.Seat, [this] { rules_.Roll(); });
     return;
   }
   // A finance action, for the player's own turn between moves; its numbers are asked back.
@@ -570,14 +569,20 @@ void GameHost::Receive(QWebSocket* socket, const QString& text) {
       MoneyActionNamed(message->value(QStringLiteral("action")).toString().toStdString());
   if (!action) return Refuse(socket, QStringLiteral("unknown action"));
   if (rules_.State().CurrentPlayer != peer.Seat || !rules_.ActionsAllowed() ||
-      !rules_.RollAllowed() || pending_ != nullptr) {
+      !rules_.RollAllowed() || pending_ != nullptr || Pacing()) {
     return Refuse(socket, QStringLiteral("not your turn"));
   }
   const MoneyAction run = *action;
-  const int seat = peer.Seat;
-  QTimer::singleShot(0, this, [this, run, seat] {
-    // Still his turn: nothing else may have run in between, but a game may have been replaced.
-    if (rules_.State().CurrentPlayer == seat && rules_.RollAllowed()) rules_.Act(run);
+  RunOnHisTurn(peer.Seat, [this, run] { rules_.Act(run); });
+}
+
+void GameHost::RunOnHisTurn(int seat, const std::function<void()>& run, int delayMs) {
+  QTimer::singleShot(delayMs, this, [this, seat, run] {
+    // Still his turn: a game may have been replaced in between.
+    if (closed_ || rules_.State().CurrentPlayer != seat || !rules_.RollAllowed()) return;
+    // Never into rules that wait inside a move: they would run it twice over.
+    if (pending_ != nullptr || Pacing()) return RunOnHisTurn(seat, run, 10);
+    run();
   });
 }
 
@@ -620,6 +625,15 @@ void RemoteSeat::Refused(Refusal why, const GameState&, int, int ground) {
 
 void GameHost::ShowToAll(const QString& text, int except) {
   Broadcast(MakeMessage(QStringLiteral("message"), {{QStringLiteral("text"), text}}), except);
+}
+
+void GameHost::Pace() {
+  if (closed_ || Pacing() || paceMs_ <= 0) return;
+  QEventLoop loop;
+  paceLoop_ = &loop;
+  QTimer::singleShot(paceMs_, &loop, &QEventLoop::quit);
+  loop.exec();
+  paceLoop_ = nullptr;
 }
 
 void GameHost::Poll() {

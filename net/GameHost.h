@@ -90,6 +90,9 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   static constexpr int kFreeGuesses = 3;
   static constexpr qint64 kLongestWaitMs = 5 * 60 * 1000;
   static constexpr std::size_t kMaxGuessers = 4096;
+  // How long a message about a computer's move stays on every screen before the rules go on:
+  // nobody presses OK for it in a network game.
+  static constexpr int kComputerPaceMs = 2000;
 
   explicit GameHost(GameRules& rules, QObject* parent = nullptr);
   // Tells every joined program that the host has gone, as Close() does.
@@ -125,6 +128,8 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   // The network player whose answer or roll the game waits for, -1 when none, and for how long.
   // Follows every question and Poll().
   int WaitingFor() const { return waitingFor_; }
+  // A question waits for its answer: the rules are inside a move.
+  bool Asking() const { return pending_ != nullptr; }
   qint64 WaitedMs() const { return waitingFor_ >= 0 ? waitClock_.elapsed() : 0; }
   void SetOfferAfter(int ms) { offerAfterMs_ = ms; }
   int OfferAfterMs() const { return offerAfterMs_; }
@@ -170,6 +175,12 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   void Tell(int player, const QString& text);
   // Shows a message on every joined screen but the one of except.
   void ShowToAll(const QString& text, int except = -1);
+  // Lets the rules wait the pace of a computer's message while the event loop runs on: answers
+  // and connections are served, but no roll or money action is let into the rules meanwhile.
+  void Pace();
+  bool Pacing() const override { return paceLoop_ != nullptr; }
+  // For tests: a shorter pace.
+  void SetPace(int ms) { paceMs_ = ms; }
 
   void OnGameEvent(const GameEvent& event) override;
 
@@ -204,6 +215,9 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   void Join(QWebSocket* socket, Peer& peer, const QJsonObject& message);
   void Refuse(QWebSocket* socket, const QString& why);
   void Send(int seat, const QString& message);
+  // Runs a roll or money action of the seat's player after this message's handling, once the
+  // rules wait for nothing (a question, a pace), and only while it is still his turn to roll.
+  void RunOnHisTurn(int seat, const std::function<void()>& run, int delayMs = 0);
   void Broadcast(const QString& message, int except = -1);
   struct Guesses {
     int Wrong = 0;
@@ -242,6 +256,8 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   qint64 wireBytes_ = 0;
   int nextAsk_ = 0;
   PendingAsk* pending_ = nullptr;
+  QEventLoop* paceLoop_ = nullptr;
+  int paceMs_ = kComputerPaceMs;
   int waitingFor_ = -1;
   QElapsedTimer waitClock_;
   QTimer offerTimer_;

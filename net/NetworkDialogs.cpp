@@ -4,26 +4,37 @@
 
 namespace quillbury::net {
 
-bool NetworkDialogs::ConfirmedFromAfar(const std::string& text) {
+bool NetworkDialogs::ComputerMoves(int player) const {
+  const GameState& game = host_->Rules().State();
+  if (player < 0 || player >= game.PlayerCount()) return false;
+  return game.Players[static_cast<std::size_t>(player)].CPU || host_->StandIn(player);
+}
+
+bool NetworkDialogs::ShownElsewhere(const std::string& text) {
   if (host_ == nullptr) return false;
   const QString shown = QString::fromStdString(text);
   const int current = host_->Rules().State().CurrentPlayer;
   if (!host_->PlayedFromAfar(current)) {
     host_->ShowToAll(shown);
-    return false;
+    if (!ComputerMoves(current)) return false;
+    if (ShowWithoutWaiting) ShowWithoutWaiting(text);
+  } else {
+    host_->ShowToAll(shown, current);
+    if (ShowWithoutWaiting) ShowWithoutWaiting(text);
+    if (host_->Confirm(current, shown)) return true;
+    // Without his answer: the computer took his seat over meanwhile, and nobody waits for it.
+    if (!ComputerMoves(current)) return false;
   }
-  host_->ShowToAll(shown, current);
-  if (ShowWithoutWaiting) ShowWithoutWaiting(text);
-  // Without his answer (the computer stood in meanwhile) the host confirms it at its screen.
-  return host_->Confirm(current, shown);
+  host_->Pace();
+  return true;
 }
 
 void NetworkDialogs::ShowMessage(const std::string& text) {
-  if (!ConfirmedFromAfar(text)) inner_.ShowMessage(text);
+  if (!ShownElsewhere(text)) inner_.ShowMessage(text);
 }
 
 void NetworkDialogs::ShowCasino(const std::string& text) {
-  if (!ConfirmedFromAfar(text)) inner_.ShowCasino(text);
+  if (!ShownElsewhere(text)) inner_.ShowCasino(text);
 }
 
 void NetworkDialogs::ShowWon(const std::string& caption, std::int32_t score, std::int32_t rounds) {

@@ -706,8 +706,8 @@ class WindowDialogs final : public SilentDialogs {
 using Shown = std::vector<std::pair<QString, bool>>;
 
 // Every message reaches every screen. One about the move of a player at another computer waits
-// for him to confirm it, while the host's window shows it without waiting; for everybody else,
-// and while the computer plays his seat, the host's own dialog shows it.
+// for him to confirm it, while the host's window shows it without waiting; for a person at the
+// host's screen the host's own dialog shows it.
 TEST(NetworkGame, MessagesReachEveryScreenAndTheMoverConfirmsHisOwn) {
   WindowDialogs window;
   NetworkDialogs dialogs(window);
@@ -767,15 +767,19 @@ TEST(NetworkGame, MessagesReachEveryScreenAndTheMoverConfirmsHisOwn) {
                           {QStringLiteral("Bob goes to jail"), false},
                           {QStringLiteral("Bob wins at the casino"), false}}));
 
-  // While the computer plays Bob's seat the host confirms at its screen; the game's end, the
-  // questions and prompts are the host's own.
+  // While the computer plays Bob's seat nobody presses OK: the host's window shows it without
+  // a dialog and the rules go on after the pace. The game's end, the questions and prompts are
+  // the host's own.
+  host.SetPace(150);
   host.SetStandIn(1, true);
+  clock.restart();
   dialogs.ShowMessage("Bob buys a company");
+  EXPECT_GE(clock.elapsed(), 150);
   dialogs.ShowWon("Bob has won", 100, 0);
   EXPECT_TRUE(dialogs.AskYesNo("Save?"));
-  EXPECT_EQ(window.shown,
-            (std::vector<std::string>{"message: Ann pays rent", "message: Bob buys a company",
-                                      "won: Bob has won", "ask: Save?"}));
+  EXPECT_EQ(window.shown, (std::vector<std::string>{"message: Ann pays rent", "won: Bob has won",
+                                                    "ask: Save?"}));
+  EXPECT_EQ(aside.back(), "Bob buys a company");
   EXPECT_TRUE(Until([&] { return toBob.size() == 5 && toCid.size() == 5; }));
   EXPECT_EQ(toBob.back(), std::make_pair(QStringLiteral("Bob has won"), false));
   EXPECT_EQ(host.RefusedMessages(), 0);
@@ -785,6 +789,129 @@ TEST(NetworkGame, MessagesReachEveryScreenAndTheMoverConfirmsHisOwn) {
   host.SetStandIn(1, false);
   dialogs.ShowMessage("alone again");
   EXPECT_EQ(window.shown.back(), "message: alone again");
+}
+
+// When each event of the rules was told, on a clock.
+class EventTimes final : public GameListener {
+ public:
+  explicit EventTimes(const QElapsedTimer& clock) : clock_(clock) {}
+  void OnGameEvent(const GameEvent& e) override { at.emplace_back(clock_.elapsed(), e.Type); }
+  std::vector<std::pair<qint64, EventType>> at;
+
+ private:
+  const QElapsedTimer& clock_;
+};
+
+// A computer's moves in a network game wait for nobody's OK: each of its messages reaches the
+// joined screen and the host's screen without a dialog, and the rules go on only after the
+// pace, while the window's timers keep ticking.
+TEST(NetworkGame, AComputersMessagesAreShownEverywhereAndItsGameGoesOnAfterThePace) {
+  constexpr int kPace = 250;
+  WindowDialogs window;
+  NetworkDialogs dialogs(window);
+  NewGameChoice choice = Choice();
+  choice.PlayerCount = 2;
+  choice.Seats[1] = {"Cid", 5000000, true};
+  HostedGame game(11, choice, &dialogs);
+  ASSERT_TRUE(game.listening);
+  auto [grounds, rules, host, url] = std::tie(game.grounds, game.rules, *game.host, game.url);
+  host.OpenSeat(0);
+  host.SetPace(kPace);
+  dialogs.SetHost(&host);
+  LocalGame onScreen(rules);
+  onScreen.SetSession(&host);
+  QElapsedTimer clock;
+  clock.start();
+  EventTimes events(clock);
+  rules.AddListener(events);
+  // The computer's messages on the host's screen, when they came and how many events before.
+  struct Aside {
+    std::string Text;
+    qint64 At;
+    std::size_t EventsBefore;
+  };
+  std::vector<Aside> aside;
+  dialogs.ShowWithoutWaiting = [&](const std::string& text) {
+    if (rules.State().CurrentPlayer == 1) aside.push_back({text, clock.elapsed(), events.at.size()});
+  };
+  SimplePlayer player;
+  GameClient ann(player, grounds);
+  Shown toAnn;
+  QObject::connect(&ann, &GameClient::MessageShown, &ann,
+                   [&](const QString& text, bool confirm) { toAnn.emplace_back(text, confirm); });
+  QObject::connect(&ann, &GameClient::MyTurn, &ann, [&ann] { ann.Roll(); });
+  ann.Join(url, host.InviteCode(), QStringLiteral("Ann"));
+  ASSERT_TRUE(Until([&] { return ann.Joined(); }));
+
+  // The window's timers: the walk, the refresh, the computer and the line's poll.
+  QTimer ticks;
+  QObject::connect(&ticks, &QTimer::timeout, &ticks, [&] {
+    onScreen.Poll();
+    onScreen.Settle();
+    onScreen.ComputerTick();
+    onScreen.StepWalk();
+  });
+  ticks.start(5);
+  ASSERT_TRUE(Until([&] { return aside.size() >= 3; }, 30000)) << aside.size();
+  ticks.stop();
+  rules.RemoveListener(events);
+
+  EXPECT_TRUE(window.shown.empty()) << "no dialog at the host: " << window.shown.front();
+  for (const Aside& shown : aside) {
+    const auto toHer = std::find_if(toAnn.begin(), toAnn.end(), [&](const auto& m) {
+      return m.first == QString::fromStdString(shown.Text);
+    });
+    ASSERT_NE(toHer, toAnn.end()) << shown.Text << " reached Ann's screen";
+    EXPECT_FALSE(toHer->second) << "nobody confirms " << shown.Text;
+    ASSERT_LT(shown.EventsBefore, events.at.size()) << "the game went on after " << shown.Text;
+    EXPECT_GE(events.at[shown.EventsBefore].first - shown.At, kPace)
+        << "the rules wait the pace after " << shown.Text;
+  }
+}
+
+// While a computer's message is paced nothing else of the game runs: neither the computer nor
+// the refresh acts, and Roll is off; yet the host serves its connections.
+TEST(NetworkGame, NothingElseOfTheGameRunsWhileAComputersMessageIsPaced) {
+  WindowDialogs window;
+  NetworkDialogs dialogs(window);
+  NewGameChoice choice = Choice();
+  choice.Seats[1] = {"Cid", 400000, true};
+  HostedGame game(12, choice, &dialogs);
+  ASSERT_TRUE(game.listening);
+  auto [grounds, rules, host, url] = std::tie(game.grounds, game.rules, *game.host, game.url);
+  host.OpenSeat(0);
+  host.OpenSeat(2);
+  host.SetPace(300);
+  dialogs.SetHost(&host);
+  LocalGame onScreen(rules);
+  onScreen.SetSession(&host);
+  SimplePlayer player;
+  GameClient ann(player, grounds), bob(player, grounds);
+  ann.Join(url, host.InviteCode(), QStringLiteral("Ann"));
+  ASSERT_TRUE(Until([&] { return ann.Joined(); }));
+  // The computer's turn, before it rolled.
+  rules.MutableState().CurrentPlayer = 1;
+  ASSERT_TRUE(rules.RollAllowed());
+  const GameState before = rules.State();
+
+  QTimer::singleShot(50, [&] {
+    EXPECT_TRUE(host.Pacing());
+    EXPECT_FALSE(onScreen.MayRoll());
+    onScreen.ComputerTick();
+    onScreen.Settle();
+    bob.Join(url, host.InviteCode(), QStringLiteral("Bob"));
+  });
+  QElapsedTimer clock;
+  clock.start();
+  dialogs.ShowMessage("Cid pays rent");
+  EXPECT_GE(clock.elapsed(), 300);
+  EXPECT_TRUE(bob.Joined()) << "joined during the pace";
+  EXPECT_EQ(rules.State(), before) << "nothing ran into the rules";
+  EXPECT_FALSE(rules.Walking());
+
+  // After the pace the computer acts again.
+  onScreen.ComputerTick();
+  EXPECT_TRUE(rules.Walking());
 }
 
 // The host's pause is shown on every joined screen, also to who joins while it lasts; when the
