@@ -122,6 +122,8 @@ class RawPeer {
     return texts;
   }
 
+  // Drops what was received up to count bytes (an answer already looked at).
+  void Skip(qsizetype count) { received_.remove(0, count); }
   QSslSocket& Socket() { return socket_; }
   const QByteArray& Received() const { return received_; }
   bool Closed() const { return closed_ || socket_.state() == QAbstractSocket::UnconnectedState; }
