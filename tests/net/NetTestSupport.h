@@ -10,6 +10,7 @@
 #include <QWebSocket>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "core/ComputerPlayers.h"
@@ -19,6 +20,11 @@
 #include "net/GameHost.h"
 #include "net/HostIdentity.h"
 #include "net/Invite.h"
+
+// gtest shows a QString as its text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 namespace quillbury::net::nettest {
 

@@ -49,6 +49,16 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// Whether a TLS handshake with the identity's certificate and key goes through: only when the
+// key is the certificate's.
+bool ServesTls(const HostIdentity& identity) {
+  QWebSocketServer server(QStringLiteral("check"), QWebSocketServer::SecureMode);
+  server.setSslConfiguration(identity.ServerConfiguration());
+  if (!server.listen(QHostAddress::LocalHost)) return false;
+  RawPeer peer(server.serverPort());
+  return peer.WaitReady(3000);
+}
+
 TEST(Fingerprint, IsTheFirst16BytesOfTheCertificatesSha256InBase32) {
   // RFC 4648's own examples, without the padding.
   EXPECT_EQ(Base32(""), QString());
@@ -94,6 +104,7 @@ TEST(HostIdentity, IsMadeOnceOwnerOnlyAndTheSameAtTheNextStart) {
   EXPECT_TRUE(first->Certificate().isSelfSigned());
   EXPECT_EQ(first->Fingerprint(), FingerprintOf(first->Certificate()));
   EXPECT_TRUE(IsFingerprint(first->Fingerprint()));
+  EXPECT_TRUE(ServesTls(*first));
   const QByteArray written = FileBytes(file);
   EXPECT_TRUE(written.startsWith("-----BEGIN PRIVATE KEY-----"));
   EXPECT_TRUE(written.contains("-----BEGIN CERTIFICATE-----"));
@@ -163,7 +174,9 @@ TEST(HostIdentity, ADamagedFileIsMadeAnewAndNothingCrashes) {
     const auto identity = HostIdentity::LoadOrMake(folder.path());
     ASSERT_TRUE(identity.has_value());
     EXPECT_TRUE(identity->Kept());
-    EXPECT_NE(identity->Fingerprint(), other->Fingerprint());
+    EXPECT_NE(identity->Fingerprint(), other->Fingerprint()) << "a new one";
+    EXPECT_NE(identity->Fingerprint(), another->Fingerprint()) << "a new one";
+    EXPECT_TRUE(ServesTls(*identity));
     EXPECT_EQ(ModeOf(file), 0600);
     const auto back = HostIdentity::LoadOrMake(folder.path());
     ASSERT_TRUE(back.has_value());
@@ -364,6 +377,13 @@ TEST(Tls, APlainConnectionGetsNothingFromTheHost) {
   plain.SendText(R"({"v": 3, "type": "join", "code": "ABCDEF", "name": "Eve"})");
   ASSERT_TRUE(Until([&] { return plain.Closed(); })) << "closed at once";
   EXPECT_TRUE(plain.Received().isEmpty()) << plain.Received().toStdString();
+
+  // Not even a TLS alert for a peer that is no WebSocket program at all.
+  RawPeer stranger(host.Port(), false);
+  ASSERT_TRUE(stranger.WaitReady());
+  stranger.Send(QByteArray("\x00\x01\x02\x03 hello\r\n", 12));
+  ASSERT_TRUE(Until([&] { return stranger.Closed(); }));
+  EXPECT_TRUE(stranger.Received().isEmpty()) << stranger.Received().toHex().toStdString();
 
   QWebSocket ws;
   bool connected = false, gone = false;
