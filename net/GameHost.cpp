@@ -141,8 +141,8 @@ GameHost::~GameHost() {
   Close();
   // The listener's connections tell this host nothing more, and outlive the listener until the
   // WebSockets around them, whose deletion Close() queued, are gone.
-  const QObjectList sockets = tcp_.children();
-  for (QObject* socket : sockets) {
+  const QList<QSslSocket*> sockets = tcp_.findChildren<QSslSocket*>(Qt::FindDirectChildrenOnly);
+  for (QSslSocket* socket : sockets) {
     socket->disconnect(this);
     socket->setParent(nullptr);
     socket->deleteLater();

@@ -354,6 +354,19 @@ TEST(Tls, AHostWithAnotherIdentityIsRefusedBeforeAnythingIsSent) {
   QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
   EXPECT_EQ(heard, 0) << "not even the WebSocket handshake";
 
+  // A program that trusted the real host once trusts nobody else for it later.
+  GameClient twice(player, grounds);
+  twice.Join(game.url, host.InviteCode(), QStringLiteral("Bob"));
+  ASSERT_TRUE(Until([&] { return twice.Joined(); }));
+  twice.Leave();
+  ASSERT_TRUE(Until([&] { return !host.SeatTaken(1); }));
+  twice.Join(InviteUrl({QStringLiteral("127.0.0.1"), impostor.serverPort(), host.InviteCode(),
+                        host.Fingerprint()}),
+             host.InviteCode(), QStringLiteral("Bob"));
+  ASSERT_TRUE(Until([&] { return twice.Line().Text == MessageId::NetIdentityMismatch; }));
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+  EXPECT_EQ(heard, 0);
+
   // An invite of an older version: no connection at all, and the host must send a new one.
   GameClient old(player, grounds);
   old.Join(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(host.Port())), host.InviteCode(),
