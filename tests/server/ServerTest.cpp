@@ -20,23 +20,18 @@
 #include "net/GameClient.h"
 #include "net/Invite.h"
 #include "persistence/GameFile.h"
+#include "tests/FinalState.h"
+#include "tests/Until.h"
 
 namespace quillbury {
 namespace {
 
+using testing::FinalState;
+using testing::Until;
+
 const QString kServer = QStringLiteral(QUILLBURY_SERVER);
 // The server's data folder, which the game at one screen reads too.
 std::string AppDir() { return QFileInfo(kServer).absolutePath().toStdString() + "/"; }
-
-bool Until(const std::function<bool()>& done, int ms = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
 
 // The server as a child, with a home and data folders of its own.
 struct Server {
@@ -54,7 +49,8 @@ struct Server {
   }
   // Where the invite on its standard output says to connect, on the loopback.
   std::optional<net::Invite> Invite() {
-    if (!Until([&] { return process.canReadLine() || process.state() == QProcess::NotRunning; })) {
+    if (!Until([&] { return process.canReadLine() || process.state() == QProcess::NotRunning; },
+               10000)) {
       return std::nullopt;
     }
     return net::ParseInvite(QString::fromLocal8Bit(process.readLine()));
@@ -102,7 +98,8 @@ struct BadArguments {
 };
 
 TEST(Server, BadArgumentsAreRefusedWithTheirReasonAndExitStatus2) {
-  const QString missing = QDir::temp().filePath(QStringLiteral("no-such-folder-quillbury/g.qbgame"));
+  const QString missing =
+      QDir::temp().filePath(QStringLiteral("no-such-folder-quillbury/g.qbgame"));
   const std::vector<BadArguments> rows = {
       {{}, "--seats"},
       {{"--seats", "remote:Ann"}, "2 or 3 seats"},
@@ -136,19 +133,6 @@ TEST(Server, BadArgumentsAreRefusedWithTheirReasonAndExitStatus2) {
     EXPECT_TRUE(server.process.readAllStandardOutput().isEmpty()) << "no invite";
   }
 }
-
-// Captures the finished game when its end is told, before the board is reset.
-class FinalState final : public GameListener {
- public:
-  explicit FinalState(const GameRules& rules) : rules_(rules) {}
-  void OnGameEvent(const GameEvent& e) override {
-    if (e.Type == EventType::GameWon || e.Type == EventType::NobodyWon) state = rules_.State();
-  }
-  GameState state;
-
- private:
-  const GameRules& rules_;
-};
 
 TEST(Server, PlaysAWholeSeededGameWithTwoPlayersAfarAsAtOneScreen) {
   constexpr std::uint64_t kSeed = 23;
