@@ -135,10 +135,8 @@ int HeadlessHost::Start(QString* why) {
   for (int p = 0; p < rules_.State().PlayerCount(); ++p) {
     Log(QStringLiteral("seat %1: %2, %3")
             .arg(p + 1)
-            .arg(NameOf(p),
-                 host_->IsNetworkSeat(p)
-                     ? QStringLiteral("from another computer")
-                     : QStringLiteral("the computer")));
+            .arg(NameOf(p), host_->IsNetworkSeat(p) ? QStringLiteral("from another computer")
+                                                    : QStringLiteral("the computer")));
   }
   ticker_.start(0);
   return 0;

@@ -59,8 +59,9 @@ std::optional<std::vector<ServerOptions::Seat>> Seats(const QString& spec, QStri
       seat.Remote = false;
       seat.Level = *level;
     } else {
-      *error = QStringLiteral("--seats: '%1' is no seat; write remote:NAME, classic:NAME or "
-                              "strong:NAME")
+      *error = QStringLiteral(
+                   "--seats: '%1' is no seat; write remote:NAME, classic:NAME or "
+                   "strong:NAME")
                    .arg(entry);
       return std::nullopt;
     }
@@ -99,9 +100,11 @@ std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QS
       return options;
     }
     static const QStringList kTakeValues = {
-        QStringLiteral("--seats"),     QStringLiteral("--start-money"), QStringLiteral("--rounds"),
-        QStringLiteral("--load"),      QStringLiteral("--save"),        QStringLiteral("--port"),
-        QStringLiteral("--stand-in"), QStringLiteral("--seed"),        QStringLiteral("--walk-pace")};
+        QStringLiteral("--seats"),    QStringLiteral("--start-money"),
+        QStringLiteral("--rounds"),   QStringLiteral("--load"),
+        QStringLiteral("--save"),     QStringLiteral("--port"),
+        QStringLiteral("--stand-in"), QStringLiteral("--seed"),
+        QStringLiteral("--walk-pace")};
     if (!kTakeValues.contains(arg)) {
       *error = QStringLiteral("unknown argument '%1'").arg(arg);
       return std::nullopt;
@@ -159,8 +162,9 @@ std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QS
     return std::nullopt;
   }
   if (!options.Load.isEmpty() && newGame) {
-    *error = QStringLiteral("--load plays on a saved game as it is: --seats, --start-money and "
-                            "--rounds set up a new one");
+    *error = QStringLiteral(
+        "--load plays on a saved game as it is: --seats, --start-money and "
+        "--rounds set up a new one");
     return std::nullopt;
   }
   return options;

@@ -26,7 +26,7 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
 # The programs in their folder, every data file in the data folder, where the programs look for
 # them (at its path from theirs).
 data="$prefix/$datadir"
-for p in quillbury quillbury-sim; do
+for p in quillbury quillbury-sim quillbury-server; do
   [ -x "$prefix/$bindir/$p" ] || fail "$p missing from $bindir"
 done
 [ ! -e "$prefix/lib/quillbury" ] || fail "lib/quillbury is left from the old layout"
@@ -47,7 +47,7 @@ done
 
 # The manual pages, built when scdoc is there; man reads them without a warning.
 if [ -f "$build/docs/man/quillbury.6" ]; then
-  for p in quillbury quillbury-sim; do
+  for p in quillbury quillbury-sim quillbury-server; do
     page="$prefix/share/man/man6/$p.6"
     [ -f "$page" ] || fail "manual page $p.6 missing from share/man/man6"
     if command -v man >/dev/null 2>&1; then
@@ -147,4 +147,20 @@ ln -s "$prefix/$bindir/quillbury-sim" "$tmp/some bin/qb-sim"
 out=$(cd "$tmp/my games" && timeout 30 "$tmp/some bin/qb-sim" --games 2 --seed 1 --check 2>&1) ||
   { echo "$out" >&2; fail "installed quillbury-sim did not play"; }
 echo "$out" | grep -q "invariants: all held" || { echo "$out" >&2; fail "quillbury-sim: no report"; }
+# The installed server finds its data too, needs no window's library, prints its invite and
+# ends cleanly on SIGTERM.
+if command -v ldd >/dev/null 2>&1; then
+  ! ldd "$prefix/$bindir/quillbury-server" | grep -q 'Qt6Widgets\|Qt6Gui' ||
+    fail "quillbury-server links a window's library"
+fi
+ln -s "$prefix/$bindir/quillbury-server" "$tmp/some bin/qb-server"
+(cd "$tmp/my games" && exec "$tmp/some bin/qb-server" --seats remote:Ann,classic:Cpu --port 0 \
+  >"$tmp/invite" 2>"$tmp/server.log") &
+server=$!
+for _ in $(seq 100); do grep -q '^quillbury://' "$tmp/invite" && break; sleep 0.1; done
+kill -TERM "$server"
+status=0
+wait "$server" || status=$?
+grep -q '^quillbury://' "$tmp/invite" || { cat "$tmp/server.log" >&2; fail "installed quillbury-server printed no invite"; }
+[ "$status" -eq 0 ] || { cat "$tmp/server.log" >&2; fail "quillbury-server exited $status on SIGTERM"; }
 echo "installed game OK"

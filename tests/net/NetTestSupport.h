@@ -20,6 +20,7 @@
 #include "net/GameHost.h"
 #include "net/HostIdentity.h"
 #include "net/Invite.h"
+#include "tests/Until.h"
 
 // gtest shows a QString as its text.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -60,15 +61,7 @@ inline void TrustAnyHost(QWebSocket& socket) {
                    [&socket](const QList<QSslError>&) { socket.ignoreSslErrors(); });
 }
 
-inline bool Until(const std::function<bool()>& done, int ms = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
+using quillbury::testing::Until;
 
 inline NewGameChoice Choice() {
   NewGameChoice choice;

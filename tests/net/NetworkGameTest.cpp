@@ -28,11 +28,14 @@
 #include "net/NetworkDialogs.h"
 #include "net/SeatTokens.h"
 #include "persistence/GameFile.h"
+#include "tests/FinalState.h"
+#include "tests/Until.h"
 
 namespace quillbury::net {
 namespace {
 
 using namespace nettest;
+using testing::FinalState;
 
 // Plays the host's game to its end: the computer's ticks, the walk and the refresh, while the
 // event loop carries the joined players' rolls and answers. Players 0 and 1 are persons.
@@ -79,19 +82,6 @@ class DrawnAtEachEvent final : public GameListener {
 
  private:
   PlayedGame& game_;
-};
-
-// Captures the finished game when its end is told, before the board is reset.
-class FinalState final : public GameListener {
- public:
-  explicit FinalState(const GameRules& rules) : rules_(rules) {}
-  void OnGameEvent(const GameEvent& e) override {
-    if (e.Type == EventType::GameWon || e.Type == EventType::NobodyWon) state = rules_.State();
-  }
-  GameState state;
-
- private:
-  const GameRules& rules_;
 };
 
 TEST(NetworkGame, JoinedPlayersSeeTheHostsGameAndItEqualsTheSameGameAtOneScreen) {
@@ -777,8 +767,8 @@ TEST(NetworkGame, MessagesReachEveryScreenAndTheMoverConfirmsHisOwn) {
   EXPECT_GE(clock.elapsed(), 150);
   dialogs.ShowWon("Bob has won", 100, 0);
   EXPECT_TRUE(dialogs.AskYesNo("Save?"));
-  EXPECT_EQ(window.shown, (std::vector<std::string>{"message: Ann pays rent", "won: Bob has won",
-                                                    "ask: Save?"}));
+  EXPECT_EQ(window.shown,
+            (std::vector<std::string>{"message: Ann pays rent", "won: Bob has won", "ask: Save?"}));
   EXPECT_EQ(aside.back(), "Bob buys a company");
   EXPECT_TRUE(Until([&] { return toBob.size() == 5 && toCid.size() == 5; }));
   EXPECT_EQ(toBob.back(), std::make_pair(QStringLiteral("Bob has won"), false));
@@ -832,7 +822,8 @@ TEST(NetworkGame, AComputersMessagesAreShownEverywhereAndItsGameGoesOnAfterThePa
   };
   std::vector<Aside> aside;
   dialogs.ShowWithoutWaiting = [&](const std::string& text) {
-    if (rules.State().CurrentPlayer == 1) aside.push_back({text, clock.elapsed(), events.at.size()});
+    if (rules.State().CurrentPlayer == 1)
+      aside.push_back({text, clock.elapsed(), events.at.size()});
   };
   SimplePlayer player;
   GameClient ann(player, grounds);

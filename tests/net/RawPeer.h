@@ -10,17 +10,9 @@
 #include <QtEndian>
 #include <functional>
 
-namespace quillbury::net::nettest {
+#include "tests/Until.h"
 
-inline bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
+namespace quillbury::net::nettest {
 
 class RawPeer {
  public:
@@ -50,7 +42,7 @@ class RawPeer {
            (socket_.mode() == QSslSocket::UnencryptedMode || socket_.isEncrypted());
   }
   bool WaitReady(int ms = 5000) {
-    return WaitUntil([this] { return Ready() || closed_; }, ms) && Ready();
+    return quillbury::testing::Until([this] { return Ready() || closed_; }, ms) && Ready();
   }
 
   // The WebSocket handshake's request; true once the host answered it with "101".
@@ -64,7 +56,7 @@ class RawPeer {
     if (!WaitReady(ms)) return false;
     SendUpgrade();
     const bool answered =
-        WaitUntil([this] { return received_.contains("\r\n\r\n") || closed_; }, ms);
+        quillbury::testing::Until([this] { return received_.contains("\r\n\r\n") || closed_; }, ms);
     if (!answered || !received_.startsWith("HTTP/1.1 101")) return false;
     received_.remove(0, received_.indexOf("\r\n\r\n") + 4);
     return true;
