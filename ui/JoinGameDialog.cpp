@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "net/PlayerText.h"
 #include "ui/DialogText.h"
 #include "ui/NameValidator.h"
 #include "ui/PlainText.h"
@@ -84,8 +85,9 @@ void JoinGameDialog::SetName(const QString& name) {
 
 std::optional<JoinSetup> JoinGameDialog::Setup() const {
   const auto invite = net::ParseInvite(invite_->text());
-  const QString name = name_->text().trimmed();
-  if (!invite || name.isEmpty() || !NameFits(name)) return std::nullopt;
+  // By the rules the host checks it by.
+  const QString name = net::AcceptedName(name_->text());
+  if (!invite || name.isEmpty()) return std::nullopt;
   return JoinSetup{*invite, name};
 }
 
