@@ -164,8 +164,8 @@ HostGameDialog::HostGameDialog(QWidget* owner, const IniFile* file) : QDialog(ow
   badPort_ = DialogText(file, "Network", "BadPort",
                         QStringLiteral("The port must be a number from 1024 to 65535."));
   longName_ = DialogText(file, "Network", "LongName", QStringLiteral("A name is too long."));
-  nameFromJoin_ = DialogText(file, "Network", "NameFromJoin",
-                             QStringLiteral("Empty: the joining player's own name"));
+  nameFromJoin_ =
+      DialogText(file, "Network", "NameFromJoin", QStringLiteral("Empty: the joiner's name"));
   Check();
 }
 

@@ -65,6 +65,8 @@ JoinGameDialog::JoinGameDialog(QWidget* owner, const IniFile* file) : QDialog(ow
                  QStringLiteral("Not an invite: it looks like quillbury://address:port/code."));
   noName_ = DialogText(file, "Network", "NoName", QStringLiteral("Enter your name."));
   longName_ = DialogText(file, "Network", "LongName", QStringLiteral("A name is too long."));
+  badName_ = DialogText(file, "Network", "BadName",
+                        QStringLiteral("A name cannot hold control characters or line breaks."));
   connect(invite_, &QLineEdit::textChanged, this, &JoinGameDialog::Check);
   connect(name_, &QLineEdit::textChanged, this, &JoinGameDialog::Check);
   Check();
@@ -101,6 +103,8 @@ void JoinGameDialog::Check() {
     if (name_->isModified()) nameWhy = noName_;
   } else if (!NameFits(name)) {
     nameWhy = longName_;
+  } else if (!net::NameMayBeTyped(name)) {
+    nameWhy = badName_;
   }
   nameReason_->setText(nameWhy);
   join_->setEnabled(Setup().has_value());
