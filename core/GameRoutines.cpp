@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "localisation/Messages.h"
+
 namespace quillbury {
 
 std::string PlayerNameOf(const GameState& game, int player) {
   return player >= 0 && player < game.PlayerCount()
              ? game.Players[static_cast<std::size_t>(player)].Name
              : std::string();
+}
+
+std::string SessionNameOf(const GameState& game, int player, const IniFile* language) {
+  if (player < 0) return MessageText(language, MessageId::NetHostName);
+  std::string name = PlayerNameOf(game, player);
+  if (name.find_first_not_of(' ') != std::string::npos) return name;
+  return MessageText(language, MessageId::NetSeatNumber, {std::to_string(player + 1)});
 }
 
 std::string MoneyText(std::int32_t amount) {

@@ -9,6 +9,10 @@
 #include "core/GameState.h"
 
 namespace quillbury {
+class IniFile;
+}
+
+namespace quillbury {
 
 constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
@@ -26,6 +30,9 @@ constexpr bool FitsInt32(std::int64_t v) { return v >= kInt32Min && v <= kInt32M
 std::string MoneyText(std::int32_t amount);
 // The player's name; empty for an index that names no player.
 std::string PlayerNameOf(const GameState& game, int player);
+// The name as a line about the session shows it: "Player 2" for a seat still without a name
+// (it takes the name of whoever joins it), "Host" for -1, the host's screen without a seat.
+std::string SessionNameOf(const GameState& game, int player, const IniFile* language);
 
 // True when cost <= available.
 constexpr bool CanAfford(std::int32_t available, std::int32_t cost) { return cost <= available; }

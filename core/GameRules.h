@@ -113,6 +113,10 @@ class GameRules {
   void LoadGame(GameState game);
   // Stops a move under way: nothing left to walk, no extra turn from its roll.
   void StopMove();
+  // Names a player who had none (a seat filled by whoever joins it); nothing else changes.
+  void NamePlayer(int player, std::string name) {
+    if (Player* p = PlayerAt(player)) p->Name = std::move(name);
+  }
 
   // --- a turn ---
   void Roll();

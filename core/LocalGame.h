@@ -51,6 +51,10 @@ class LocalGame final : public PlayedGame, private GameListener {
   void LetComputerPlay(int player) override;
   void SetPaused(bool paused) override;
   void Poll() override;
+  bool Chats() const override { return session_ != nullptr; }
+  void Chat(const std::string& text) override {
+    if (session_ != nullptr) session_->Chat(text);
+  }
   std::optional<GameState> GameToSave() const override;
   bool KeptHere() const override { return true; }
 

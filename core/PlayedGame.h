@@ -19,6 +19,9 @@ enum class SessionNoticeType {
   Told,          // a message about another player's move, shown without waiting: Player, Text
   Ended,         // the session is over for this screen; Why says how
   Refused,       // wrong invite codes from the address in Text, Count so far
+  Chat,          // a chat line from Player (-1: the host's screen, which plays no seat): Text
+  ChatRefused,   // this screen's chat line was not sent; Why says why
+  Seated,        // this screen's player plays the seat Player, named Text
 };
 
 struct SessionNotice {
@@ -57,6 +60,8 @@ class GameSession {
   virtual void SetSessionListener(SessionListener* listener) = 0;
   // The rules wait out the pace of a computer's message: nothing else of the game runs now.
   virtual bool Pacing() const { return false; }
+  // A chat line from this screen's player to every screen; a refusal comes as a notice.
+  virtual void Chat(const std::string& /*text*/) {}
 };
 
 // The game on a screen: the window, its board, panels, log, chart and sounds follow whichever
@@ -96,6 +101,9 @@ class PlayedGame {
   virtual void LetComputerPlay(int /*player*/) {}
   virtual void SetPaused(bool /*paused*/) {}
   virtual void Poll() {}
+  // The players at other computers can be talked to.
+  virtual bool Chats() const { return false; }
+  virtual void Chat(const std::string& /*text*/) {}
   // The game to save, when there is one.
   virtual std::optional<GameState> GameToSave() const = 0;
   // True when the game lives at this screen, so that replacing it here loses it; a joined game

@@ -204,6 +204,19 @@ constexpr auto kMessages = std::to_array<MessageEntry>({
     {MessageId::AutosaveKeptAside, "AutosaveKeptAside", "The interrupted game is kept as %1."},
     {MessageId::AutosaveFailed, "AutosaveFailed", "The game cannot be kept automatically: %1"},
     {MessageId::TurnCaption, "TurnCaption", "%1's turn"},
+    {MessageId::NetHostName, "NetHostName", "Host"},
+    {MessageId::NetSeatNumber, "NetSeatNumber", "Player %1"},
+    {MessageId::NetYouPlay, "NetYouPlay", "You play %1."},
+    {MessageId::NetJoinedAs, "NetJoinedAs", "%1 has joined the game as %2."},
+    {MessageId::NetNameRefused, "NetNameRefused",
+     "The host did not accept your name: a name may hold no control characters and must not be "
+     "too long."},
+    {MessageId::ChatLine, "ChatLine", "%1: %2"},
+    {MessageId::ChatTooLong, "ChatTooLong",
+     "Your line was not sent: a chat line holds at most 500 characters."},
+    {MessageId::ChatTooFast, "ChatTooFast",
+     "Your line was not sent: at most 5 lines in 10 seconds. Wait a moment."},
+    {MessageId::ChatPrompt, "ChatPrompt", "Say something to the other players (Enter sends)"},
 });
 
 constexpr bool InIdOrder() {

@@ -172,6 +172,16 @@ enum class MessageId {
   AutosaveKeptAside,
   AutosaveFailed,
   TurnCaption,
+  // names and chat in network play
+  NetHostName,
+  NetSeatNumber,
+  NetYouPlay,
+  NetJoinedAs,
+  NetNameRefused,
+  ChatLine,
+  ChatTooLong,
+  ChatTooFast,
+  ChatPrompt,
 };
 
 struct MessageEntry {

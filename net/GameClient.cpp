@@ -8,6 +8,7 @@
 #include "core/GameRoutines.h"
 #include "net/HostIdentity.h"
 #include "net/NetMessage.h"
+#include "net/PlayerText.h"
 #include "persistence/GameFile.h"
 
 namespace quillbury::net {
@@ -114,6 +115,12 @@ void GameClient::Roll() {
   socket_.sendTextMessage(MakeMessage(QStringLiteral("roll")));
 }
 
+void GameClient::Chat(const std::string& text) {
+  if (!Chats()) return;
+  socket_.sendTextMessage(MakeMessage(QStringLiteral("chat"),
+                                      {{QStringLiteral("text"), QString::fromStdString(text)}}));
+}
+
 void GameClient::Act(const QString& action) {
   socket_.sendTextMessage(
       MakeMessage(QStringLiteral("action"), {{QStringLiteral("action"), action}}));
@@ -139,12 +146,12 @@ void GameClient::RemoveListener(GameListener& listener) {
   std::erase_if(listeners_, [&listener](const auto& l) { return l.first == &listener; });
 }
 
-void GameClient::Notify(SessionNoticeType type, const std::string& text) {
+void GameClient::Notify(SessionNoticeType type, const std::string& text, int player) {
   if (session_ == nullptr) return;
   SessionNotice notice;
   notice.Type = type;
   notice.Text = text;
-  notice.Player = state_.CurrentPlayer;
+  notice.Player = player == -2 ? state_.CurrentPlayer : player;
   if (ended_) notice.Why = *ended_;
   session_->OnSessionNotice(notice);
 }
@@ -162,7 +169,7 @@ SessionLine GameClient::Line() const {
   if (hostPaused_) return {MessageId::NetHostPaused, {}};
   const GameState& game = State();
   if (game.CurrentPlayer != seat_) {
-    return {MessageId::NetTheirTurn, {PlayerNameOf(game, game.CurrentPlayer), {}}};
+    return {MessageId::NetTheirTurn, {SessionNameOf(game, game.CurrentPlayer, language_), {}}};
   }
   return {};
 }
@@ -308,7 +315,11 @@ void GameClient::Receive(const QString& text) {
     GameEvent joined;
     joined.Type = EventType::GameLoaded;
     joined.Player = state_.CurrentPlayer;
+    QPointer<GameClient> self(this);
     Tell(joined);
+    if (!self) return;
+    // The seat may carry the host's name for it rather than the one typed: he is told which.
+    Notify(SessionNoticeType::Seated, SessionNameOf(state_, seat_, language_), seat_);
     Notify(SessionNoticeType::Changed);
   } else if (type == QStringLiteral("event")) {
     TakeEvent(*message);
@@ -340,11 +351,35 @@ void GameClient::Receive(const QString& text) {
     hostLeft_ = true;
     emit HostLeft();
     End(MessageId::NetHostLeft);
+  } else if (type == QStringLiteral("chat")) {
+    // The host checked the line; a host of another make is not trusted to have.
+    const int player = message->value(QStringLiteral("player")).toInt(-2);
+    QString line;
+    if (player < -1 || player >= state_.PlayerCount() ||
+        CleanChat(message->value(QStringLiteral("text")).toString(), &line) != ChatVerdict::Fine) {
+      return;
+    }
+    emit ChatReceived(player, line);
+    Notify(SessionNoticeType::Chat, line.toStdString(), player);
+  } else if (type == QStringLiteral("chat-refused")) {
+    const MessageId why =
+        message->value(QStringLiteral("why")).toString() == QStringLiteral("too long")
+            ? MessageId::ChatTooLong
+            : MessageId::ChatTooFast;
+    emit ChatRefused(why);
+    if (session_ != nullptr) {
+      SessionNotice notice;
+      notice.Type = SessionNoticeType::ChatRefused;
+      notice.Why = why;
+      session_->OnSessionNotice(notice);
+    }
   } else if (type == QStringLiteral("refused")) {
     ++refusals_;
     if (seat_ < 0) {
       emit JoinRefused();
-      End(MessageId::NetJoinRefused);
+      End(message->value(QStringLiteral("why")).toString() == QStringLiteral("bad name")
+              ? MessageId::NetNameRefused
+              : MessageId::NetJoinRefused);
     }
   }
 }

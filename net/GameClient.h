@@ -80,6 +80,11 @@ class GameClient final : public QObject, public PlayedGame {
   // A money action for the joined seat; the host asks its numbers back.
   void Act(MoneyAction action) override { Act(QString::fromLatin1(InfoOf(action).Name)); }
   SessionLine Line() const override;
+  // Talks while the session lasts; the host checks every line and says when it refuses one.
+  bool Chats() const override { return Joined() && !ended_; }
+  void Chat(const std::string& text) override;
+  // The language of the names this program makes up for the line under the board.
+  void SetLanguage(const IniFile* language) { language_ = language; }
   std::optional<GameState> GameToSave() const override;
   bool KeptHere() const override { return false; }
 
@@ -102,6 +107,10 @@ class GameClient final : public QObject, public PlayedGame {
   void IdentityMismatch();
   // The connection dropped without the host saying goodbye.
   void Disconnected();
+  // A chat line from player (-1: the host's screen, which plays no seat), as every screen
+  // shows it; or this program's line was refused (ChatTooLong, ChatTooFast).
+  void ChatReceived(int player, const QString& text);
+  void ChatRefused(quillbury::MessageId why);
 
  private:
   void Receive(const QString& text);
@@ -112,7 +121,7 @@ class GameClient final : public QObject, public PlayedGame {
   void Tell(const GameEvent& event);
   void Answer(const QJsonObject& ask);
   void Reply(const QJsonValue& id, const QJsonValue& value);
-  void Notify(SessionNoticeType type, const std::string& text = {});
+  void Notify(SessionNoticeType type, const std::string& text = {}, int player = -2);
   // The session is over for this screen, for the first reason that came.
   void End(MessageId why);
   bool OwnTurn() const {
@@ -147,6 +156,7 @@ class GameClient final : public QObject, public PlayedGame {
   QTimer aliveTimer_;
   int deadAfterMs_ = kDeadAfterMs;
   SessionListener* session_ = nullptr;
+  const IniFile* language_ = nullptr;
 };
 
 }  // namespace quillbury::net

@@ -90,7 +90,7 @@ GameHost::GameHost(GameRules& rules, QObject* parent)
   // The screen's line under the board follows all of these.
   connect(this, &GameHost::SeatJoined, this, [this](int seat, const QString& name) {
     joinedSeats_ |= 1u << seat;
-    Notify(SessionNoticeType::PlayerJoined, name.toStdString());
+    Notify(SessionNoticeType::PlayerJoined, name.toStdString(), seat);
   });
   connect(this, &GameHost::WaitingChanged, this, [this] { Notify(SessionNoticeType::Changed); });
   connect(this, &GameHost::StandInOfferReady, this, [this] { Notify(SessionNoticeType::Changed); });
@@ -98,11 +98,12 @@ GameHost::GameHost(GameRules& rules, QObject* parent)
           [this] { Notify(SessionNoticeType::Changed); });
 }
 
-void GameHost::Notify(SessionNoticeType type, const std::string& text) {
+void GameHost::Notify(SessionNoticeType type, const std::string& text, int player) {
   if (listener_ == nullptr) return;
   SessionNotice notice;
   notice.Type = type;
   notice.Text = text;
+  notice.Player = player;
   listener_->OnSessionNotice(notice);
 }
 
@@ -113,16 +114,17 @@ QString GameHost::Invite() const {
 SessionLine GameHost::Line() const {
   SessionLine line;
   const GameState& game = rules_.State();
+  const IniFile* language = rules_.Settings().LanguageFile;
   const int waiting = WaitingFor();
   if (waiting < 0) {
     // Between waits: who the computer stands in for, else the invite to pass on.
     for (int p = 0; p < game.PlayerCount(); ++p) {
-      if (StandIn(p)) line = {MessageId::NetStandIn, {PlayerNameOf(game, p), {}}};
+      if (StandIn(p)) line = {MessageId::NetStandIn, {SessionNameOf(game, p, language), {}}};
     }
     if (!line.Text) line = {MessageId::NetInvite, {Invite().toStdString(), {}}};
     return line;
   }
-  const std::string name = PlayerNameOf(game, waiting);
+  const std::string name = SessionNameOf(game, waiting, language);
   const bool offered = StandInOffered(waiting);
   if ((joinedSeats_ & (1u << waiting)) == 0 && !SeatTaken(waiting)) {
     line = {MessageId::NetWaitingToJoin, {name, Invite().toStdString()}};
@@ -463,11 +465,10 @@ void GameHost::Refuse(QWebSocket* socket, const QString& why) {
 
 void GameHost::Join(QWebSocket* socket, Peer& peer, const QJsonObject& message) {
   if (peer.Seat >= 0) return Refuse(socket, QStringLiteral("already seated"));
-  // The name is shown on the host's screen and may end up in a saved game.
-  if (message.value(QStringLiteral("name")).toString().toUtf8().size() >
-      static_cast<qsizetype>(kMaxGameTextBytes)) {
-    return Refuse(socket, QStringLiteral("name too long"));
-  }
+  // The name is shown on every screen and may end up in a saved game. The joining program's
+  // dialog checks it by the same rules, so only a program of another make sends a bad one.
+  const QString name = AcceptedName(message.value(QStringLiteral("name")).toString());
+  if (name.isEmpty()) return Refuse(socket, QStringLiteral("bad name"));
   const QString token = message.value(QStringLiteral("token")).toString();
   int seat = -1;
   if (!token.isEmpty()) {
@@ -493,13 +494,24 @@ void GameHost::Join(QWebSocket* socket, Peer& peer, const QJsonObject& message) 
   seatSockets_[static_cast<std::size_t>(seat)] = socket;
   QString& seatToken = tokens_[static_cast<std::size_t>(seat)];
   if (seatToken.isEmpty()) seatToken = RandomCode(kTokenLength);
+  // A seat the host left without a name takes the name of the player who joins it; a named
+  // seat keeps its name, also when its player comes back under another.
+  if (QString::fromStdString(PlayerNameOf(rules_.State(), seat)).trimmed().isEmpty() &&
+      seat < rules_.State().PlayerCount()) {
+    rules_.NamePlayer(seat, name.toStdString());
+    for (int p = 0; p < kMaxPlayers; ++p) {
+      if (p == seat || !SeatTaken(p)) continue;
+      heldState_[static_cast<std::size_t>(p)] = rules_.State();
+      Send(p, MakeMessage(QStringLiteral("state"), {{QStringLiteral("state"), StateText()}}));
+    }
+  }
   heldState_[static_cast<std::size_t>(seat)] = rules_.State();
   bytesSent_ += socket->sendTextMessage(
       MakeMessage(QStringLiteral("welcome"), {{QStringLiteral("seat"), seat},
                                               {QStringLiteral("token"), seatToken},
                                               {QStringLiteral("paused"), paused_},
                                               {QStringLiteral("state"), StateText()}}));
-  emit SeatJoined(seat, message.value(QStringLiteral("name")).toString());
+  emit SeatJoined(seat, name);
   emit SeatConnectionChanged(seat, true);
   // A returning player takes his seat back and gets the question he left unanswered.
   SetStandIn(seat, false);
@@ -524,6 +536,24 @@ void GameHost::Receive(QWebSocket* socket, const QString& text) {
   const QString type = message->value(QStringLiteral("type")).toString();
   if (type == QStringLiteral("join")) return Join(socket, peer, *message);
   if (peer.Seat < 0) return Refuse(socket, QStringLiteral("not seated"));
+  if (type == QStringLiteral("chat")) {
+    // A line too many or too long is a player's slip and is answered politely; a stream of
+    // them is not.
+    const qint64 now = clock_.elapsed();
+    std::erase_if(peer.ChatTried, [now](qint64 at) { return now - at > kChatWindowMs; });
+    if (static_cast<int>(peer.ChatTried.size()) >= kChatFlood) {
+      return Refuse(socket, QStringLiteral("chat flood"));
+    }
+    peer.ChatTried.push_back(now);
+    if (const auto refusal =
+            SendChat(peer.Seat, message->value(QStringLiteral("text")).toString())) {
+      Send(peer.Seat, MakeMessage(QStringLiteral("chat-refused"),
+                                  {{QStringLiteral("why"), *refusal == MessageId::ChatTooLong
+                                                               ? QStringLiteral("too long")
+                                                               : QStringLiteral("too fast")}}));
+    }
+    return;
+  }
   if (type == QStringLiteral("sync")) {
     // An honest program that lost track asks once; one that keeps asking costs the host a
     // whole state each time.
@@ -634,6 +664,42 @@ void GameHost::Pace() {
   QTimer::singleShot(paceMs_, &loop, &QEventLoop::quit);
   loop.exec();
   paceLoop_ = nullptr;
+}
+
+int GameHost::HostPlayer() const {
+  const GameState& game = rules_.State();
+  for (int p = 0; p < game.PlayerCount(); ++p) {
+    if (!IsNetworkSeat(p) && !game.Players[static_cast<std::size_t>(p)].CPU) return p;
+  }
+  return -1;
+}
+
+void GameHost::Chat(const std::string& text) {
+  if (closed_) return;
+  if (const auto refusal = SendChat(HostPlayer(), QString::fromStdString(text))) {
+    if (listener_ == nullptr) return;
+    SessionNotice notice;
+    notice.Type = SessionNoticeType::ChatRefused;
+    notice.Why = *refusal;
+    listener_->OnSessionNotice(notice);
+  }
+}
+
+std::optional<MessageId> GameHost::SendChat(int player, const QString& text) {
+  QString line;
+  const ChatVerdict verdict = CleanChat(text, &line);
+  if (verdict == ChatVerdict::TooLong) return MessageId::ChatTooLong;
+  // A blank line says nothing and goes nowhere.
+  if (verdict == ChatVerdict::Empty) return std::nullopt;
+  const qint64 now = clock_.elapsed();
+  std::vector<qint64>& sent = chatSent_[player];
+  std::erase_if(sent, [now](qint64 at) { return now - at > kChatWindowMs; });
+  if (static_cast<int>(sent.size()) >= kChatLinesPerWindow) return MessageId::ChatTooFast;
+  sent.push_back(now);
+  Broadcast(MakeMessage(QStringLiteral("chat"),
+                        {{QStringLiteral("player"), player}, {QStringLiteral("text"), line}}));
+  Notify(SessionNoticeType::Chat, line.toStdString(), player);
+  return std::nullopt;
 }
 
 void GameHost::Poll() {

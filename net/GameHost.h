@@ -19,6 +19,7 @@
 #include "core/ComputerPlayers.h"
 #include "core/GameRules.h"
 #include "core/PlayedGame.h"
+#include "net/PlayerText.h"
 
 class QSslSocket;
 class QWebSocket;
@@ -181,6 +182,13 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   bool Pacing() const override { return paceLoop_ != nullptr; }
   // For tests: a shorter pace.
   void SetPace(int ms) { paceMs_ = ms; }
+  // A chat line from the host's screen, held to the limits every player's lines are held to;
+  // a refusal comes to the host's screen as a notice.
+  void Chat(const std::string& text) override;
+  // The seat the host's screen chats as: its first person who plays there; -1 when none.
+  int HostPlayer() const;
+  // A chat message seen this often within the chat window is a flood, each one a strike.
+  static constexpr int kChatFlood = 4 * kChatLinesPerWindow;
 
   void OnGameEvent(const GameEvent& event) override;
 
@@ -199,6 +207,7 @@ class GameHost final : public QObject, public GameListener, public GameSession {
     qint64 SeenMs = 0;               // the last word or pong, on clock_
     qint64 ConnectedMs = 0;          // on clock_
     std::vector<qint64> StateAsked;  // when it asked for the whole state, on clock_
+    std::vector<qint64> ChatTried;   // when it sent chat lines, refused or not, on clock_
   };
   struct PendingAsk {
     int Player = -1;
@@ -234,7 +243,9 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   // Drops connections that never joined in time and those that answer nothing; pings the rest.
   void CheckConnections();
   int Unjoined() const;
-  void Notify(SessionNoticeType type, const std::string& text = {});
+  void Notify(SessionNoticeType type, const std::string& text = {}, int player = -1);
+  // Sends the player's chat line to every screen; the reason when it is refused.
+  std::optional<MessageId> SendChat(int player, const QString& text);
   QString StateText() const;
   RemoteSeat* SeatOf(int player) const;
 
@@ -281,6 +292,7 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   std::map<QString, Guesses> guesses_;  // by address
   int deadAfterMs_ = kDeadAfterMs;
   SessionListener* listener_ = nullptr;
+  std::map<int, std::vector<qint64>> chatSent_;  // by player: when his lines went, on clock_
 };
 
 }  // namespace quillbury::net

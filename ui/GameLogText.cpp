@@ -28,7 +28,10 @@ LogEntry LogEntryFor(const GameEvent& e, const GameState& game, const IniFile* f
   switch (e.Type) {
     case EventType::GameStarted: {
       std::string names;
-      for (const Player& p : game.Players) names += (names.empty() ? "" : ", ") + p.Name;
+      // A seat left for a network player to name is there by its number.
+      for (int p = 0; p < game.PlayerCount(); ++p) {
+        names += (names.empty() ? "" : ", ") + SessionNameOf(game, p, file);
+      }
       return {-1, say(MessageId::LogGameStarted, {names})};
     }
     case EventType::GameLoaded:

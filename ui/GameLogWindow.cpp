@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "net/PlayerText.h"
 #include "ui/PlainText.h"
 
 namespace quillbury::ui {
@@ -19,6 +20,18 @@ GameLogWindow::GameLogWindow(QWidget* owner, std::function<QString()> chooseFile
   log_->setReadOnly(true);
   log_->setMaximumBlockCount(20000);
   layout->addWidget(log_);
+  chat_ = new QLineEdit(this);
+  chat_->setObjectName(QStringLiteral("chatEdit"));
+  // The host refuses longer lines; here they cannot be typed.
+  chat_->setMaxLength(net::kMaxChatLength);
+  chat_->hide();
+  layout->addWidget(chat_);
+  connect(chat_, &QLineEdit::returnPressed, this, [this] {
+    const QString text = chat_->text();
+    if (text.trimmed().isEmpty()) return;
+    chat_->clear();
+    emit ChatTyped(text);
+  });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   save_ = new QPushButton(QStringLiteral("Save as text..."), this);
@@ -42,6 +55,10 @@ void GameLogWindow::Append(const QString& line) {
   log_->appendPlainText(line);
   // Follow the game, unless the reader has scrolled back to look at something.
   if (atEnd || !isVisible()) ScrollToNewest();
+}
+
+void GameLogWindow::SetChatShown(bool shown) {
+  if (chat_->isVisibleTo(this) != shown) chat_->setVisible(shown);
 }
 
 void GameLogWindow::SetLines(const QStringList& lines) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -21,11 +22,19 @@ class GameLogWindow : public QWidget {
   // The window's title and the save button's caption, in the game's language.
   // saveFailed holds "%1" for the file's path.
   void SetTexts(const QString& title, const QString& saveCaption, const QString& saveFailed);
+  // The line to chat on, shown only while there are players at other computers to talk to.
+  void SetChatShown(bool shown);
+  void SetChatPrompt(const QString& prompt) { chat_->setPlaceholderText(prompt); }
   // Writes the log as UTF-8 text; false when the file cannot be written.
   bool SaveTo(const QString& path) const;
 
   QPlainTextEdit* LogView() const { return log_; }
   QPushButton* SaveButton() const { return save_; }
+  QLineEdit* ChatEdit() const { return chat_; }
+
+ signals:
+  // Enter on the chat line; the line is emptied for the next.
+  void ChatTyped(const QString& text);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -36,6 +45,7 @@ class GameLogWindow : public QWidget {
   std::function<QString()> chooseFile_;
   QPlainTextEdit* log_ = nullptr;
   QPushButton* save_ = nullptr;
+  QLineEdit* chat_ = nullptr;
 };
 
 }  // namespace quillbury::ui

@@ -164,6 +164,8 @@ HostGameDialog::HostGameDialog(QWidget* owner, const IniFile* file) : QDialog(ow
   badPort_ = DialogText(file, "Network", "BadPort",
                         QStringLiteral("The port must be a number from 1024 to 65535."));
   longName_ = DialogText(file, "Network", "LongName", QStringLiteral("A name is too long."));
+  nameFromJoin_ =
+      DialogText(file, "Network", "NameFromJoin", QStringLiteral("Empty: the joiner's name"));
   Check();
 }
 
@@ -235,6 +237,13 @@ QString HostGameDialog::Reason() const {
 
 void HostGameDialog::Check() {
   seats_[2].Box->setEnabled(threePlayers_->isChecked());
+  // A network seat left without a name takes the name its player joins with.
+  const HostSetup setup = Setup();
+  for (int i = 0; i < kMaxPlayers; ++i) {
+    seats_[static_cast<std::size_t>(i)].Name->setPlaceholderText(
+        setup.Seats[static_cast<std::size_t>(i)].Kind == HostSeatKind::PersonRemote ? nameFromJoin_
+                                                                                    : QString());
+  }
   const QString why = Reason();
   reason_->setText(why);
   host_->setEnabled(why.isEmpty());

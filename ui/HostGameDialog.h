@@ -91,7 +91,7 @@ class HostGameDialog : public QDialog {
   QLineEdit* port_ = nullptr;
   QLabel* reason_ = nullptr;
   QPushButton* host_ = nullptr;
-  QString needRemote_, badPort_, longName_;
+  QString needRemote_, badPort_, longName_, nameFromJoin_;
 };
 
 }  // namespace quillbury::ui

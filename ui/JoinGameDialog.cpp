@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "net/PlayerText.h"
 #include "ui/DialogText.h"
 #include "ui/NameValidator.h"
 #include "ui/PlainText.h"
@@ -69,6 +70,8 @@ JoinGameDialog::JoinGameDialog(QWidget* owner, const IniFile* file) : QDialog(ow
                                          "a new one."));
   noName_ = DialogText(file, "Network", "NoName", QStringLiteral("Enter your name."));
   longName_ = DialogText(file, "Network", "LongName", QStringLiteral("A name is too long."));
+  badName_ = DialogText(file, "Network", "BadName",
+                        QStringLiteral("A name cannot hold control characters or line breaks."));
   connect(invite_, &QLineEdit::textChanged, this, &JoinGameDialog::Check);
   connect(name_, &QLineEdit::textChanged, this, &JoinGameDialog::Check);
   Check();
@@ -89,8 +92,9 @@ void JoinGameDialog::SetName(const QString& name) {
 
 std::optional<JoinSetup> JoinGameDialog::Setup() const {
   const auto invite = net::ParseInvite(invite_->text());
-  const QString name = name_->text().trimmed();
-  if (!invite || name.isEmpty() || !NameFits(name)) return std::nullopt;
+  // By the rules the host checks it by.
+  const QString name = net::AcceptedName(name_->text());
+  if (!invite || name.isEmpty()) return std::nullopt;
   return JoinSetup{*invite, name};
 }
 
@@ -110,6 +114,8 @@ void JoinGameDialog::Check() {
     if (name_->isModified()) nameWhy = noName_;
   } else if (!NameFits(name)) {
     nameWhy = longName_;
+  } else if (!net::NameMayBeTyped(name)) {
+    nameWhy = badName_;
   }
   nameReason_->setText(nameWhy);
   join_->setEnabled(Setup().has_value());

@@ -50,7 +50,7 @@ class JoinGameDialog : public QDialog {
   QLineEdit* name_ = nullptr;
   QLabel* nameReason_ = nullptr;
   QPushButton* join_ = nullptr;
-  QString badInvite_, oldInvite_, noName_, longName_;
+  QString badInvite_, oldInvite_, noName_, longName_, badName_;
 };
 
 }  // namespace quillbury::ui

@@ -649,6 +649,7 @@ void MainWindow::ApplyLanguage() {
   if (log_ != nullptr) {
     log_->SetTexts(message(MessageId::GameLogTitle), message(MessageId::GameLogSave),
                    message(MessageId::LogSaveFailed));
+    log_->SetChatPrompt(message(MessageId::ChatPrompt));
   }
   if (rules_ != nullptr) rules_->setWindowTitle(message(MessageId::HelpTitle));
   if (stats_ != nullptr) {
@@ -864,6 +865,10 @@ void MainWindow::ShowGameLog() {
                                                                    : path + QStringLiteral(".txt");
     });
     log_->SetLines(logLines_);
+    connect(log_, &GameLogWindow::ChatTyped, this, [this](const QString& text) {
+      Guarded("Chat", [this, &text] { shown_->Chat(text.toStdString()); });
+    });
+    FollowChat();
     ApplyLanguage();
     PlaceBeside(log_, 0);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -291,6 +292,8 @@ class MainWindow : public QWidget,
   void BuildSessionBar();
   // The line under the board and the stand-in button, as the session tells them.
   void UpdateSessionLine();
+  // The chat line of the log window follows whether the game on screen has others to talk to.
+  void FollowChat();
   std::string SoundPath(const char* file) const { return appDir_.toStdString() + file; }
   void RefreshRecentFiles();
   // A line of the game log: the time, the player it concerns (-1: the game or the program)
@@ -390,6 +393,14 @@ class MainWindow : public QWidget,
   QPushButton* standInButton_ = nullptr;
   QTimer* sessionTimer_ = nullptr;  // counts down on the line while it shows
   SessionLine shownLine_;
+  // The newest chat line (or the refusal of one's own) shows under the status for a while: the
+  // log window is often closed.
+  static constexpr int kChatShownMs = 15000;
+  QString chatLine_;
+  QElapsedTimer chatClock_;
+  bool chatChanged_ = false;  // since the line under the board was drawn
+  bool ChatFresh() const { return !chatLine_.isEmpty() && chatClock_.elapsed() < kChatShownMs; }
+  void ShowChat(const QString& line);
   QString startHostPort_, startJoinInvite_;  // from the command line, for the first dialog
   QString joinName_;  // offered again in the Join dialog
   std::unique_ptr<net::SeatTokens> seatTokens_;

@@ -1,6 +1,7 @@
 // The window's part in network games: the line under the board that every session fills, and
 // the commands that host a game or join one held elsewhere.
 #include <QDebug>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
@@ -18,6 +19,7 @@
 #include "net/SeatTokens.h"
 #include "ui/Autosave.h"
 #include "ui/BoardView.h"
+#include "ui/GameLogWindow.h"
 #include "ui/HostGameDialog.h"
 #include "ui/JoinGameDialog.h"
 #include "ui/MainWindow.h"
@@ -53,19 +55,47 @@ void MainWindow::BuildSessionBar() {
   });
 }
 
+void MainWindow::ShowChat(const QString& line) {
+  chatLine_ = line;
+  chatClock_.start();
+  chatChanged_ = true;
+  UpdateSessionLine();
+}
+
+void MainWindow::FollowChat() {
+  if (log_ != nullptr) log_->SetChatShown(shown_->Chats());
+}
+
 void MainWindow::UpdateSessionLine() {
+  FollowChat();
   const SessionLine line = shown_->Line();
-  // The line counts down while it shows; without one nothing is left to follow.
-  if (line.Text.has_value() != sessionTimer_->isActive()) {
-    if (line.Text) {
+  const bool chat = ChatFresh();
+  // The line counts down while it shows, and a chat line goes when its time is up; without
+  // either nothing is left to follow.
+  if ((line.Text.has_value() || chat) != sessionTimer_->isActive()) {
+    if (line.Text || chat) {
       sessionTimer_->start();
     } else {
       sessionTimer_->stop();
     }
   }
-  if (line == shownLine_) return;
+  if (!chat && !chatLine_.isEmpty()) {
+    chatLine_.clear();
+    chatChanged_ = true;
+  }
+  if (line == shownLine_ && !chatChanged_) return;
   shownLine_ = line;
-  const QString text = line.Text ? Say(*line.Text, {line.Args[0], line.Args[1]}) : QString();
+  chatChanged_ = false;
+  QString text = line.Text ? Say(*line.Text, {line.Args[0], line.Args[1]}) : QString();
+  if (chat) {
+    // The status and the chat line, one line each.
+    const QFontMetrics metrics(sessionLine_->font());
+    const int width = sessionLine_->width();
+    const QString said = metrics.elidedText(chatLine_, Qt::ElideRight, width);
+    text = text.isEmpty()
+               ? said
+               : metrics.elidedText(text, Qt::ElideRight, width) + QLatin1Char('\n') + said;
+  }
   QString button;
   const GameState& game = shown_->State();
   if (line.StandInFor >= 0 && line.StandInFor < game.PlayerCount()) {
@@ -83,9 +113,34 @@ void MainWindow::UpdateSessionLine() {
 void MainWindow::OnSessionNotice(const SessionNotice& notice) {
   Guarded("Network", [this, &notice] {
     switch (notice.Type) {
-      case SessionNoticeType::PlayerJoined:
-        AddToLog(-1, Say(MessageId::NetPlayerJoined, {notice.Text}));
+      case SessionNoticeType::PlayerJoined: {
+        // A seat the host named keeps its name: the log tells who plays it now.
+        const std::string seat = PlayerNameOf(shown_->State(), notice.Player);
+        AddToLog(-1, seat.empty() || seat == notice.Text
+                         ? Say(MessageId::NetPlayerJoined, {notice.Text})
+                         : Say(MessageId::NetJoinedAs, {notice.Text, seat}));
         break;
+      }
+      case SessionNoticeType::Seated: {
+        const QString seated = Say(MessageId::NetYouPlay, {notice.Text});
+        AddToLog(-1, seated);
+        notificationLabel_->setText(seated);
+        break;
+      }
+      case SessionNoticeType::Chat: {
+        const QString line =
+            Say(MessageId::ChatLine,
+                {SessionNameOf(shown_->State(), notice.Player, languageFile_.get()), notice.Text});
+        AddToLog(-1, line);
+        ShowChat(line);
+        break;
+      }
+      case SessionNoticeType::ChatRefused: {
+        const QString why = Say(notice.Why);
+        AddToLog(-1, why);
+        ShowChat(why);
+        break;
+      }
       case SessionNoticeType::Refused:
         AddToLog(-1, Say(MessageId::NetWrongCodes, {notice.Text, std::to_string(notice.Count)}));
         break;
@@ -201,6 +256,7 @@ bool MainWindow::JoinNetworkGame(const QString& invite) {
   clientSeat_ = std::make_unique<PersonSeat>(*this, &game_->Settings().LanguageFile);
   client_ = std::make_unique<net::GameClient>(*clientSeat_, FreshGrounds(game_->Database()));
   client_->SetDialogs(this);
+  client_->SetLanguage(languageFile_.get());
   // A player who comes back with the same invite takes his own seat again, also after a crash.
   if (!seatTokens_) seatTokens_ = std::make_unique<net::SeatTokens>();
   client_->SetSeatTokens(seatTokens_.get());

@@ -1058,3 +1058,187 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
+
+namespace quillbury::net {
+namespace {
+
+// The notices a screen's session gives, by type.
+struct Notices final : SessionListener {
+  void OnSessionNotice(const SessionNotice& notice) override { seen.push_back(notice); }
+  std::vector<SessionNotice> Of(SessionNoticeType type) const {
+    std::vector<SessionNotice> found;
+    for (const SessionNotice& n : seen) {
+      if (n.Type == type) found.push_back(n);
+    }
+    return found;
+  }
+  std::vector<SessionNotice> seen;
+};
+
+// Ann's seat was named by the host; the second network seat was left empty for whoever joins.
+TEST(NetworkGame, AnEmptySeatTakesItsPlayersNameAndKeepsItAcrossARejoin) {
+  NewGameChoice choice = Choice();
+  choice.Seats[1].Name.clear();
+  HostedGame game(11, choice);
+  ASSERT_TRUE(game.listening);
+  auto [grounds, rules, host, url] = std::tie(game.grounds, game.rules, *game.host, game.url);
+  host.OpenSeat(0);
+  host.OpenSeat(1);
+  SimplePlayer player;
+  Notices xSaw, ySaw;
+
+  // Names that break the rules are refused and say so; the seat stays unnamed.
+  const std::pair<const char*, QString> bad[] = {
+      {"blank", QStringLiteral("   ")},
+      {"a control character", QStringLiteral("Ev\x07"
+                                             "e")},
+      {"a line break", QStringLiteral("Eve\nHost")},
+      {"a mark that turns the text around", QStringLiteral("Eve\u202E")},
+      {"longer than a saved game holds", QString(1001, QLatin1Char('e'))},
+  };
+  for (const auto& [why, name] : bad) {
+    GameClient eve(player, grounds);
+    eve.Join(url, host.InviteCode(), name);
+    ASSERT_TRUE(Until([&] {
+      return eve.Line().Text.has_value() && *eve.Line().Text != MessageId::NetJoining;
+    })) << why;
+    EXPECT_EQ(eve.Line().Text, MessageId::NetNameRefused) << why;
+    EXPECT_FALSE(host.SeatTaken(0) || host.SeatTaken(1)) << why;
+  }
+
+  GameClient x(player, grounds);
+  x.SetSessionListener(&xSaw);
+  x.Join(url, host.InviteCode(), QStringLiteral("Xavier"));
+  ASSERT_TRUE(Until([&] { return x.Joined(); }));
+  EXPECT_EQ(x.SeatIndex(), 0);
+  EXPECT_EQ(rules.State().Players[0].Name, "Ann") << "a named seat keeps the host's name";
+  ASSERT_EQ(xSaw.Of(SessionNoticeType::Seated).size(), 1u);
+  EXPECT_EQ(xSaw.Of(SessionNoticeType::Seated)[0].Text, "Ann") << "he is told whom he plays";
+
+  auto y = std::make_unique<GameClient>(player, grounds);
+  y->SetSessionListener(&ySaw);
+  y->Join(url, host.InviteCode(), QStringLiteral("  Bea "));
+  ASSERT_TRUE(Until([&] { return y->Joined(); }));
+  EXPECT_EQ(y->SeatIndex(), 1);
+  EXPECT_EQ(rules.State().Players[1].Name, "Bea");
+  EXPECT_EQ(y->State().Players[1].Name, "Bea");
+  ASSERT_EQ(ySaw.Of(SessionNoticeType::Seated).size(), 1u);
+  EXPECT_EQ(ySaw.Of(SessionNoticeType::Seated)[0].Text, "Bea");
+  ASSERT_TRUE(Until([&] { return x.State().Players[1].Name == "Bea"; }))
+      << "the other screens are told the new name at once";
+  const auto saved = ParseGameText(BuildGameText(rules.State()), grounds);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->Players[1].Name, "Bea");
+
+  // Bea's program is killed; she comes back with her token under another name.
+  const QString token = y->Token();
+  y.reset();
+  ASSERT_TRUE(Until([&] { return !host.SeatTaken(1); }));
+  GameClient back(player, grounds);
+  back.Join(url, QString(), QStringLiteral("Beatrice"), token);
+  ASSERT_TRUE(Until([&] { return back.Joined(); }));
+  EXPECT_EQ(back.SeatIndex(), 1);
+  EXPECT_EQ(rules.State().Players[1].Name, "Bea");
+  EXPECT_EQ(back.State().Players[1].Name, "Bea");
+}
+
+// Chat goes both ways, to every screen, cleaned of what must not travel; a line too long or
+// one too many in 10 s is refused to its sender only (the host's own player included), and
+// only a flood costs the connection.
+TEST(NetworkGame, ChatReachesEveryScreenWithinItsLimits) {
+  struct Row {
+    const char* Name;
+    bool FromHost;
+    QString Text;
+    int Times;
+    QStringList Delivered;
+    std::optional<MessageId> Refusal;
+    bool Dropped = false;
+  };
+  const QString full(500, QLatin1Char('a'));
+  const QString over(501, QLatin1Char('a'));
+  const QString line = QStringLiteral("line");
+  const Row rows[] = {
+      {"a joined player's line",
+       false,
+       QStringLiteral("hi <b>Ann</b>"),
+       1,
+       {QStringLiteral("hi <b>Ann</b>")},
+       {}},
+      {"the host's line", true, QStringLiteral("hello Bob"), 1, {QStringLiteral("hello Bob")}, {}},
+      {"500 characters", false, full, 1, {full}, {}},
+      {"501 characters", false, over, 1, {}, MessageId::ChatTooLong},
+      {"501 characters from the host", true, over, 1, {}, MessageId::ChatTooLong},
+      {"a sixth line within 10 s", false, line, 6, QStringList(5, line), MessageId::ChatTooFast},
+      {"the host's sixth line within 10 s", true, line, 6, QStringList(5, line),
+       MessageId::ChatTooFast},
+      {"breaks, tabs, control characters and reversing marks",
+       false,
+       QStringLiteral(" a\tb\nc\r\nd\x01\x1b[2Je\u202Ef "),
+       1,
+       {QStringLiteral("a b c  d[2Jef")},
+       {}},
+      {"a flood", false, line, 40, QStringList(5, line), MessageId::ChatTooFast, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    HostedGame game(13);
+    ASSERT_TRUE(game.listening);
+    GameHost& host = *game.host;
+    host.OpenSeat(1);
+    Notices hostSaw;
+    host.SetSessionListener(&hostSaw);
+    SimplePlayer player;
+    GameClient bob(player, game.grounds);
+    QStringList bobGot;
+    std::vector<MessageId> bobRefused;
+    QObject::connect(&bob, &GameClient::ChatReceived, &bob, [&](int from, const QString& text) {
+      EXPECT_EQ(from, row.FromHost ? 0 : 1);
+      bobGot << text;
+    });
+    QObject::connect(&bob, &GameClient::ChatRefused, &bob,
+                     [&](MessageId why) { bobRefused.push_back(why); });
+    bob.Join(game.url, host.InviteCode(), QStringLiteral("Bob"));
+    ASSERT_TRUE(Until([&] { return bob.Joined(); }));
+
+    for (int i = 0; i < row.Times; ++i) {
+      if (row.FromHost) {
+        host.Chat(row.Text.toStdString());
+      } else {
+        bob.Chat(row.Text.toStdString());
+      }
+    }
+    const std::size_t refusals = row.Refusal && !row.FromHost ? 1 : 0;
+    ASSERT_TRUE(Until(
+        [&] { return bobGot.size() == row.Delivered.size() && bobRefused.size() >= refusals; }));
+    if (row.Dropped) {
+      ASSERT_TRUE(Until([&] { return !host.SeatTaken(1); }));
+    } else {
+      // The host has handled every line by now; what it sent before a last message of its own
+      // has come when that has.
+      bool marked = false;
+      QObject::connect(&bob, &GameClient::MessageShown, &bob, [&] { marked = true; });
+      host.ShowToAll(QStringLiteral("end"));
+      ASSERT_TRUE(Until([&] { return marked; }));
+      EXPECT_TRUE(host.SeatTaken(1)) << "a refused line is no strike";
+    }
+    EXPECT_EQ(bobGot, row.Delivered);
+    QStringList hostGot;
+    for (const SessionNotice& n : hostSaw.Of(SessionNoticeType::Chat)) {
+      EXPECT_EQ(n.Player, row.FromHost ? 0 : 1);
+      hostGot << QString::fromStdString(n.Text);
+    }
+    EXPECT_EQ(hostGot, row.Delivered);
+    const auto hostRefused = hostSaw.Of(SessionNoticeType::ChatRefused);
+    if (row.Refusal && row.FromHost) {
+      ASSERT_EQ(hostRefused.size(), 1u);
+      EXPECT_EQ(hostRefused[0].Why, *row.Refusal);
+    } else {
+      EXPECT_TRUE(hostRefused.empty()) << "the host is not told of another's refusal";
+    }
+    if (row.Refusal && !row.FromHost) EXPECT_EQ(bobRefused.front(), *row.Refusal);
+  }
+}
+
+}  // namespace
+}  // namespace quillbury::net

@@ -2057,6 +2057,46 @@ class MainWindowTest : public QObject {
     QVERIFY(reread->Grounds == last.Grounds);
   }
 
+  // Chat from the game log window of a hosted and a joined window: each line reaches both logs
+  // and the lines under both boards with its sender's name, and markup in it shows as typed.
+  void chatIsShownAsTypedInTheLogsAndUnderTheBoards() {
+    ModalDriver driver;
+    auto host = StartedWindow();
+    host->show();
+    host->ShowGameLog();
+    QVERIFY2(host->GameLog()->ChatEdit()->isHidden(), "nobody to talk to at one screen");
+    QVERIFY(HostAsItStands(*host, driver));
+    QVERIFY(host->GameLog()->ChatEdit()->isVisible());
+    auto joined =
+        JoinedWindow(driver, net::InviteText({QStringLiteral("127.0.0.1"), host->Host()->Port(),
+                                              host->Host()->InviteCode(),
+                                              host->Host()->Fingerprint()}));
+    QTRY_VERIFY(joined->Client() != nullptr && joined->Client()->Joined());
+    QTRY_COMPARE(joined->Tip()->text(), QStringLiteral("You play Bob."));
+    joined->show();
+    joined->ShowGameLog();
+    QVERIFY(joined->GameLog()->ChatEdit()->isVisible());
+
+    auto say = [](MainWindow& from, const QString& text) {
+      QLineEdit* chat = from.GameLog()->ChatEdit();
+      QTest::keyClicks(chat, text);
+      QTest::keyClick(chat, Qt::Key_Return);
+      QVERIFY(chat->text().isEmpty());
+    };
+    const std::pair<MainWindow*, QString> lines[] = {
+        {joined.get(), QStringLiteral("Bob: <b>hi</b> &amp; <a href=x>y</a>")},
+        {host.get(), QStringLiteral("Ann: <i>hello</i><br>you")}};
+    for (const auto& [from, line] : lines) {
+      say(*from, line.mid(5));
+      for (MainWindow* w : {host.get(), joined.get()}) {
+        QTRY_VERIFY2(w->GameLog()->LogView()->toPlainText().contains(line), qPrintable(line));
+        QTRY_VERIFY2(w->NetworkStatus()->text().endsWith(QLatin1Char('\n') + line),
+                     qPrintable(w->NetworkStatus()->text()));
+        QCOMPARE(w->NetworkStatus()->textFormat(), Qt::PlainText);
+      }
+    }
+  }
+
   // A hosted and a joined game are driven through the same calls of the game on screen: a
   // roll, a money action whose number is asked back through the player's own screen, and the
   // other player's turn. After each, both screens show the same panels, board and log lines.

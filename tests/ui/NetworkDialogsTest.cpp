@@ -23,6 +23,7 @@ const std::string kDanish = std::string(QUILLBURY_BIN_DIR) + "Lang/da.lang";
 const QString kNeedRemote = QStringLiteral("At least one seat must be played over the network.");
 const QString kBadPort = QStringLiteral("The port must be a number from 1024 to 65535.");
 const QString kLongName = QStringLiteral("A name is too long.");
+const QString kBadName = QStringLiteral("A name cannot hold control characters or line breaks.");
 const QString kBadInvite =
     QStringLiteral("Not an invite: it looks like quillbury://address:port/code/fingerprint.");
 const QString kOldInvite = QStringLiteral(
@@ -217,6 +218,10 @@ void NetworkDialogsTest::joinRefuses_data() {
                                << "" << kNoName;
   QTest::newRow("name longer than a save holds")
       << good << QString(1001, QLatin1Char('n')) << "" << kLongName;
+  QTest::newRow("tab in the name") << good << "Ann\tBob"
+                                   << "" << kBadName;
+  QTest::newRow("line break in the name") << good << "Ann\nBob"
+                                          << "" << kBadName;
 }
 
 void NetworkDialogsTest::joinRefuses() {
