@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Board.h"
 #include "core/GameState.h"
 #include "core/MoneyAction.h"
 
