@@ -152,9 +152,12 @@ std::optional<GameState> PositionBeforeRoll(const SimulatorOptions& options, int
   DriveHooks hooks;
   hooks.Stop = [&] {
     if (!rules.RollAllowed()) return false;
-    return turns++ == rolls;
+    // A game of computers may never end: it is given up at the turn limit.
+    return turns == rolls || turns++ >= options.MaxTurns;
   };
-  if (PlayOn(rules, dialogs.gameOver, hooks) != DriveEnd::Stopped) return std::nullopt;
+  if (PlayOn(rules, dialogs.gameOver, hooks) != DriveEnd::Stopped || turns != rolls) {
+    return std::nullopt;
+  }
   return rules.State();
 }
 

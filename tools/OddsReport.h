@@ -19,8 +19,8 @@ std::string FormatOdds(const GameState& position, const Odds& odds, bool json);
 std::string FormatHint(const GameState& position, const std::vector<RatedDecision>& hint,
                        bool json);
 
-// Plays the first game the options describe (from its start) and returns the position before
-// its roll number rolls; empty when the game ended before.
+// Plays the first game the options describe and returns it after so many rolls, the next
+// player about to roll; empty when the game ended, or reached the options' turn limit, before.
 std::optional<GameState> PositionBeforeRoll(const SimulatorOptions& options, int rolls);
 
 }  // namespace quillbury

@@ -38,7 +38,7 @@ constexpr const char* kUsage =
     "                 0: no look-ahead)\n"
     "  --rounds N     play N rounds (10 to 200), after which the highest total wins\n"
     "                 (default: until one player is left)\n"
-    "  --save-position N FILE  play one game and save it before its roll N to FILE\n"
+    "  --save-position N FILE  play one game and save it after N rolls to FILE\n"
     "  --odds FILE    each player's chance to win from the saved game, with its standard\n"
     "                 error, if everyone plays on as the strong computer would (a computer\n"
     "                 by its own level)\n"
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   bool json = false;
   std::string oddsFile, hintFile, savePath;
   int rollouts = 0;
-  int saveBefore = -1;
+  int saveAfter = -1;
   bool calibrate = false;
   bool gamesGiven = false;
   bool maxTurnsGiven = false;
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--save-position") {
       if (!value(v) || !ParseCount(v, 0, 1000000000, n) || !value(savePath) || savePath.empty())
         return Fail("--save-position needs a roll number and a file");
-      saveBefore = static_cast<int>(n);
+      saveAfter = static_cast<int>(n);
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
       return Fail("unknown argument '" + arg + "'");
     }
   }
-  if ((!oddsFile.empty()) + (!hintFile.empty()) + calibrate + (saveBefore >= 0) +
+  if ((!oddsFile.empty()) + (!hintFile.empty()) + calibrate + (saveAfter >= 0) +
           (!options.From.empty()) >
       1) {
     return Fail("--odds, --hint, --calibrate, --save-position and --from go one at a time");
@@ -238,11 +238,11 @@ int main(int argc, char** argv) {
     calibration.AppDir = options.AppDir;
     return Calibrate(calibration);
   }
-  if (saveBefore >= 0) {
-    const auto position = quillbury::PositionBeforeRoll(options, saveBefore);
+  if (saveAfter >= 0) {
+    const auto position = quillbury::PositionBeforeRoll(options, saveAfter);
     if (!position) {
-      std::cerr << "quillbury-sim: the game of seed " << options.Seed << " ended before roll "
-                << saveBefore << "\n";
+      std::cerr << "quillbury-sim: the game of seed " << options.Seed << " ended, or reached --max-turns, before "
+                << saveAfter << " rolls\n";
       return 2;
     }
     std::string error;
