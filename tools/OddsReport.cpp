@@ -29,12 +29,27 @@ std::string Fraction(double v) {
   return buf;
 }
 
-// "Pay back loan money 1000000", "Build house 12 3": the toolbar's caption and the numbers
-// as the questions take them (grounds by their number on the board).
+// An action in words, with the numbers its questions took (grounds by their number on the
+// board, building levels from 1).
 std::string ActionText(const PlannedAction& action) {
-  std::string text = InfoOf(action.Action).Caption;
-  for (std::int32_t n : action.Numbers) text += " " + std::to_string(n);
-  return text;
+  const auto& n = action.Numbers;
+  auto number = [&](std::size_t i) { return i < n.size() ? std::to_string(n[i]) : "?"; };
+  auto money = [&](std::size_t i) { return i < n.size() ? "$ " + MoneyText(n[i]) : "?"; };
+  switch (action.Action) {
+    case MoneyAction::Build:
+      return "build level " + number(1) + " on ground " + number(0);
+    case MoneyAction::BuyCompany:
+      return "buy ground " + number(0) + " from its owner";
+    case MoneyAction::Loan:
+      return "borrow " + money(0);
+    case MoneyAction::PayBack:
+      return "pay back " + money(0);
+    case MoneyAction::SellCompany:
+      return "sell ground " + number(0);
+    case MoneyAction::SellBuilding:
+      return "sell " + number(1) + " building level(s) of ground " + number(0);
+  }
+  return InfoOf(action.Action).Caption;
 }
 
 std::string DecisionText(const Decision& d) {
