@@ -90,6 +90,27 @@ std::int32_t Total(const GameState& game, std::int32_t player) {
   return Saturate(WorthOf(game, player).Total);
 }
 
+int LeaderByTotal(const GameState& game) {
+  int winner = -1;
+  bool tie = false;
+  std::int64_t bestTotal = 0;
+  std::int32_t bestCash = 0;
+  for (int p = 0; p < game.PlayerCount(); ++p) {
+    const Player& player = game.Players[static_cast<std::size_t>(p)];
+    if (!player.Playing) continue;
+    const std::int64_t total = WorthOf(game, p).Total;
+    if (winner >= 0 && total == bestTotal && player.Money == bestCash) {
+      tie = true;
+    } else if (winner < 0 || total > bestTotal || (total == bestTotal && player.Money > bestCash)) {
+      winner = p;
+      tie = false;
+      bestTotal = total;
+      bestCash = player.Money;
+    }
+  }
+  return tie ? -1 : winner;
+}
+
 std::int32_t MaxLoan(const GameState& game, std::int32_t player) {
   if (player < 0 || static_cast<std::size_t>(player) >= game.Players.size()) return 0;
   const Player& p = game.Players[static_cast<std::size_t>(player)];

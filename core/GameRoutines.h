@@ -71,6 +71,9 @@ Worth WorthOf(const GameState& game, std::int32_t player);
 void HoldingsOfAll(const GameState& game, Worth* perSeat, int seats);
 // Worth saturated to 32 bits, as panels show it.
 std::int32_t Total(const GameState& game, std::int32_t player);
+// The player still in with the highest total, equal totals decided by the cash: who wins after
+// a game's last round. -1 when a tie in both remains or nobody is in.
+int LeaderByTotal(const GameState& game);
 
 // A whole number typed by a player: optional blanks, an optional sign, decimal digits. The
 // game's own money form is accepted too: "." grouping in threes and a ",00" decimal part

@@ -41,6 +41,9 @@ struct RuleSettings {
   bool Animation = true;
   std::string AppDir;                     // where database.dat lies, with trailing separator
   const IniFile* LanguageFile = nullptr;  // the rent messages; built-in English without one
+  // After a game ends the board gets the next game from the company database. A look-ahead
+  // that only wants the result keeps the finished game instead and reads no file.
+  bool SetUpNextGame = true;
 };
 
 // The rules of the game acting on one game state. Every operation of a turn lives here: the

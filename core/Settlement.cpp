@@ -183,25 +183,9 @@ void GameRules::EndWhenOneIsLeft() {
 // The highest total (cash, companies and buildings less the loan) of the players still in
 // wins; equal totals are decided by the cash, and a tie in both leaves no winner.
 void GameRules::EndAfterLastRound() {
-  int winner = -1;
-  bool tie = false;
-  std::int64_t bestTotal = 0;
-  std::int32_t bestCash = 0;
-  for (int p = 0; p < state_.PlayerCount(); ++p) {
-    const Player& player = state_.Players[static_cast<std::size_t>(p)];
-    if (!player.Playing) continue;
-    const std::int64_t total = WorthOf(state_, p).Total;
-    if (winner >= 0 && total == bestTotal && player.Money == bestCash) {
-      tie = true;
-    } else if (winner < 0 || total > bestTotal || (total == bestTotal && player.Money > bestCash)) {
-      winner = p;
-      tie = false;
-      bestTotal = total;
-      bestCash = player.Money;
-    }
-  }
+  const int winner = LeaderByTotal(state_);
   const std::int32_t rounds = state_.RoundsPlayed;
-  if (winner < 0 || tie) {
+  if (winner < 0) {
     EndGame(MessageText(settings_.LanguageFile, MessageId::NobodyWonAfterRounds,
                         {std::to_string(rounds)}),
             -1, rounds);
@@ -226,7 +210,7 @@ void GameRules::EndGame(const std::string& message, int winner, std::int32_t rou
   } else if ((w = PlayerAt(winner)) != nullptr) {
     dialogs_.ShowWon(w->Name + " has won the game!", w->Money, rounds);
   }
-  BeginDefaultGame(state_.PlayerCount(), false);
+  if (settings_.SetUpNextGame) BeginDefaultGame(state_.PlayerCount(), false);
   dialogs_.RunNewGameCommand();
 }
 
