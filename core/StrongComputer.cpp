@@ -364,6 +364,8 @@ double StrongComputer::Rollout(const GameState& start, int player, const Plan& p
   SeededRandom dice(seed);
   LookAheadSeats seats(*this);
   GameRules copy(dialogs, dice, seats);
+  // The finished copy is what tells who won; the next game would read the company database.
+  copy.Settings().SetUpNextGame = false;
   copy.LoadGame(start);
   Carry(copy, plan);
   copy.Roll();
@@ -376,7 +378,10 @@ double StrongComputer::Rollout(const GameState& start, int player, const Plan& p
   PlayOn(copy, dialogs.gameOver, hooks, 64);
   const GameState& end = copy.State();
   const Player& me = end.Players[static_cast<std::size_t>(player)];
-  if (dialogs.gameOver) return me.Playing ? 1e10 : -1e10;
+  if (dialogs.gameOver) {
+    const bool won = copy.RoundsOver() ? LeaderByTotal(end) == player : me.Playing;
+    return won ? 1e10 : -1e10;
+  }
   double best = 0;
   for (int p = 0; p < end.PlayerCount(); ++p) {
     if (p == player || !end.Players[static_cast<std::size_t>(p)].Playing) continue;
