@@ -54,7 +54,7 @@ HeadlessHost::HeadlessHost(const ServerOptions& options, const std::string& appD
     gone.setSingleShot(true);
     connect(&gone, &QTimer::timeout, this, [this, p] {
       if (host_->SeatTaken(p) || host_->StandIn(p)) return;
-      Log(QStringLiteral("the classic computer plays for %1 until he is back (gone %2 s)")
+      Log(QStringLiteral("the classic computer plays for %1 until the player is back (gone %2 s)")
               .arg(NameOf(p))
               .arg(options_.StandInSeconds));
       host_->SetStandIn(p, true);
@@ -160,7 +160,7 @@ void HeadlessHost::ConnectHost() {
   // A player who is there but does not answer: the game waited for him the stand-in time.
   connect(host_.get(), &net::GameHost::StandInOfferReady, this, [this](int p) {
     if (options_.StandInSeconds <= 0 || !host_->SeatTaken(p) || host_->StandIn(p)) return;
-    Log(QStringLiteral("the classic computer plays for %1 until he is back (silent %2 s)")
+    Log(QStringLiteral("the classic computer plays for %1 until the player is back (silent %2 s)")
             .arg(NameOf(p))
             .arg(options_.StandInSeconds));
     host_->SetStandIn(p, true);

@@ -1,5 +1,6 @@
 #include "net/GameHost.h"
 
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QWebSocket>
 
@@ -544,8 +545,10 @@ void GameHost::Pace() {
   QEventLoop loop;
   paceLoop_ = &loop;
   QTimer::singleShot(paceMs_, &loop, &QEventLoop::quit);
+  // The window may close and destroy the host from inside the pace (leaving the game).
+  const QPointer<GameHost> alive(this);
   loop.exec();
-  paceLoop_ = nullptr;
+  if (alive) paceLoop_ = nullptr;
 }
 
 void GameHost::Poll() {

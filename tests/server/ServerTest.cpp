@@ -250,6 +250,44 @@ TEST(Server, StopsOnSigtermWhileAQuestionIsOpenAndSavesWhereItWas) {
   EXPECT_TRUE(again.process.readAllStandardError().contains("stopping on SIGINT"));
 }
 
+// With --stand-in the classic computer plays a seat whose player is silent that long, and one
+// whose player dropped that long; without it the game would wait for them.
+TEST(Server, TheComputerStandsInForASilentAndForAGonePlayer) {
+  Server server;
+  server.Start({"--seats", "remote:Ann,remote:Bob", "--seed", "8", "--walk-pace", "0", "--port",
+                "0", "--stand-in", "1"});
+  const auto invite = server.Invite();
+  ASSERT_TRUE(invite.has_value()) << server.process.readAllStandardError().toStdString();
+  const GroundList grounds = Grounds();
+  Script script;
+  // Ann never rolls; Bob rolls until he leaves.
+  net::GameClient ann(script, grounds), bob(script, grounds);
+  QObject::connect(&bob, &net::GameClient::MyTurn, &bob, [&bob] { bob.Roll(); });
+  std::vector<std::pair<int, bool>> standIns;
+  QObject::connect(&ann, &net::GameClient::StandInChanged, &ann,
+                   [&](int player, bool on) { standIns.emplace_back(player, on); });
+  ann.Join(Loopback(*invite), invite->Code, QStringLiteral("Ann"));
+  ASSERT_TRUE(Until([&] { return ann.Joined(); }));
+  bob.Join(Loopback(*invite), invite->Code, QStringLiteral("Bob"));
+  ASSERT_TRUE(Until([&] { return bob.Joined(); }));
+
+  ASSERT_TRUE(Until([&] { return !standIns.empty(); }, 10000)) << "Ann is silent";
+  EXPECT_EQ(standIns.front(), std::make_pair(0, true));
+  QElapsedTimer gone;
+  gone.start();
+  bob.Leave();
+  ASSERT_TRUE(Until([&] { return standIns.back() == std::make_pair(1, true); }, 10000))
+      << "Bob is gone";
+  EXPECT_GE(gone.elapsed(), 1000) << "only after the stand-in time";
+  server.process.terminate();
+  ASSERT_TRUE(server.process.waitForFinished(10000));
+  const QByteArray log = server.process.readAllStandardError();
+  EXPECT_TRUE(log.contains("plays for Ann until the player is back (silent 1 s)"))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains("plays for Bob until the player is back (gone 1 s)"))
+      << log.toStdString();
+}
+
 }  // namespace
 }  // namespace quillbury
 
