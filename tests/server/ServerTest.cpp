@@ -251,8 +251,9 @@ TEST(Server, StopsOnSigtermWhileAQuestionIsOpenAndSavesWhereItWas) {
 }
 
 // With --stand-in the classic computer plays a seat whose player is silent that long, and one
-// whose player dropped that long; without it the game would wait for them.
-TEST(Server, TheComputerStandsInForASilentAndForAGonePlayer) {
+// whose player dropped that long; without it the game would wait for them. The log tells who
+// joined, who was refused and who dropped, with a name's terminal controls made harmless.
+TEST(Server, TheComputerStandsInForASilentAndForAGonePlayerAndTheLogSaysWhoCameAndWent) {
   Server server;
   server.Start({"--seats", "remote:Ann,remote:Bob", "--seed", "8", "--walk-pace", "0", "--port",
                 "0", "--stand-in", "1"});
@@ -266,7 +267,10 @@ TEST(Server, TheComputerStandsInForASilentAndForAGonePlayer) {
   std::vector<std::pair<int, bool>> standIns;
   QObject::connect(&ann, &net::GameClient::StandInChanged, &ann,
                    [&](int player, bool on) { standIns.emplace_back(player, on); });
-  ann.Join(Loopback(*invite), invite->Code, QStringLiteral("Ann"));
+  net::GameClient eve(script, grounds);
+  eve.Join(Loopback(*invite), QStringLiteral("WRONG1"), QStringLiteral("Eve"));
+  ASSERT_TRUE(Until([&] { return eve.Refusals() > 0; }));
+  ann.Join(Loopback(*invite), invite->Code, QStringLiteral("Ann\x1b[2J"));
   ASSERT_TRUE(Until([&] { return ann.Joined(); }));
   bob.Join(Loopback(*invite), invite->Code, QStringLiteral("Bob"));
   ASSERT_TRUE(Until([&] { return bob.Joined(); }));
@@ -282,6 +286,10 @@ TEST(Server, TheComputerStandsInForASilentAndForAGonePlayer) {
   server.process.terminate();
   ASSERT_TRUE(server.process.waitForFinished(10000));
   const QByteArray log = server.process.readAllStandardError();
+  EXPECT_TRUE(log.contains("refused wrong invite codes from 127.0.0.1 (1 so far)"))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains("Ann joined seat 1 as \"Ann?[2J\"")) << log.toStdString();
+  EXPECT_TRUE(log.contains("Bob dropped (seat 2)")) << log.toStdString();
   EXPECT_TRUE(log.contains("plays for Ann until the player is back (silent 1 s)"))
       << log.toStdString();
   EXPECT_TRUE(log.contains("plays for Bob until the player is back (gone 1 s)"))
