@@ -63,8 +63,10 @@ struct Server {
   }
 };
 
-QUrl Loopback(const net::Invite& invite) {
-  return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(invite.Port));
+// The invite's address is this machine's on the network; the tests stay on the loopback.
+QUrl Loopback(net::Invite invite) {
+  invite.Host = QStringLiteral("127.0.0.1");
+  return net::InviteUrl(invite);
 }
 
 // A player's fixed script: buys the companies of even index, never bribes, never uses a money
