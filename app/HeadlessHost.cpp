@@ -52,6 +52,8 @@ HeadlessHost::HeadlessHost(const ServerOptions& options, const std::string& appD
   for (int p = 0; p < kMaxPlayers; ++p) {
     QTimer& gone = goneTimers_[static_cast<std::size_t>(p)];
     gone.setSingleShot(true);
+    // A coarse timer may fire 5% early: never before the time the operator gave.
+    gone.setTimerType(Qt::PreciseTimer);
     connect(&gone, &QTimer::timeout, this, [this, p] {
       if (host_->SeatTaken(p) || host_->StandIn(p)) return;
       Log(QStringLiteral("the classic computer plays for %1 until the player is back (gone %2 s)")
