@@ -52,11 +52,12 @@ HeadlessHost::HeadlessHost(const ServerOptions& options, const std::string& appD
   for (int p = 0; p < kMaxPlayers; ++p) {
     QTimer& gone = goneTimers_[static_cast<std::size_t>(p)];
     gone.setSingleShot(true);
+    // A coarse timer may fire 5% early: never before the time the operator gave.
+    gone.setTimerType(Qt::PreciseTimer);
     connect(&gone, &QTimer::timeout, this, [this, p] {
       if (host_->SeatTaken(p) || host_->StandIn(p)) return;
-      Log(QStringLiteral("the classic computer plays for %1 until he is back (gone %2 s)")
-              .arg(NameOf(p))
-              .arg(options_.StandInSeconds));
+      Log(QStringLiteral("the classic computer plays for %1 until the player is back (gone %2 s)")
+              .arg(NameOf(p), QString::number(options_.StandInSeconds)));
       host_->SetStandIn(p, true);
     });
   }
@@ -145,8 +146,8 @@ int HeadlessHost::Start(QString* why) {
 void HeadlessHost::ConnectHost() {
   if (options_.StandInSeconds > 0) host_->SetOfferAfter(options_.StandInSeconds * 1000);
   connect(host_.get(), &net::GameHost::SeatJoined, this, [this](int p, const QString& name) {
-    joinedOnce_ |= 1u << p;
-    Log(QStringLiteral("%1 joined seat %2 as \"%3\"").arg(NameOf(p)).arg(p + 1).arg(name));
+    // One pass over the text: a name may hold "%2" itself.
+    Log(QStringLiteral("%1 joined seat %2 as \"%3\"").arg(NameOf(p), QString::number(p + 1), name));
   });
   connect(host_.get(), &net::GameHost::SeatConnectionChanged, this, [this](int p, bool on) {
     QTimer& gone = goneTimers_[static_cast<std::size_t>(p)];
@@ -154,15 +155,14 @@ void HeadlessHost::ConnectHost() {
       gone.stop();
       return;
     }
-    Log(QStringLiteral("%1 dropped (seat %2)").arg(NameOf(p)).arg(p + 1));
+    Log(QStringLiteral("%1 dropped (seat %2)").arg(NameOf(p), QString::number(p + 1)));
     if (options_.StandInSeconds > 0) gone.start(options_.StandInSeconds * 1000);
   });
   // A player who is there but does not answer: the game waited for him the stand-in time.
   connect(host_.get(), &net::GameHost::StandInOfferReady, this, [this](int p) {
     if (options_.StandInSeconds <= 0 || !host_->SeatTaken(p) || host_->StandIn(p)) return;
-    Log(QStringLiteral("the classic computer plays for %1 until he is back (silent %2 s)")
-            .arg(NameOf(p))
-            .arg(options_.StandInSeconds));
+    Log(QStringLiteral("the classic computer plays for %1 until the player is back (silent %2 s)")
+            .arg(NameOf(p), QString::number(options_.StandInSeconds)));
     host_->SetStandIn(p, true);
   });
 }

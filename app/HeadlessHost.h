@@ -58,7 +58,6 @@ class HeadlessHost final : public QObject, private GameListener, private Session
   std::unique_ptr<net::GameHost> host_;
   QTimer ticker_;
   std::array<QTimer, kMaxPlayers> goneTimers_;  // from a drop until the computer stands in
-  unsigned joinedOnce_ = 0;                     // by bit, the seats whose player has joined
   bool busy_ = false;
   bool changed_ = false;  // since the last save
   int squaresWalked_ = 0;

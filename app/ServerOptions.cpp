@@ -67,8 +67,7 @@ std::optional<std::vector<ServerOptions::Seat>> Seats(const QString& spec, QStri
     }
     if (seat.Name.empty() || seat.Name.size() > kMaxGameTextBytes) {
       *error = QStringLiteral("--seats: '%1' needs a name of 1 to %2 bytes after the colon")
-                   .arg(entry)
-                   .arg(kMaxGameTextBytes);
+                   .arg(entry, QString::number(kMaxGameTextBytes));
       return std::nullopt;
     }
     seats.push_back(seat);

@@ -30,6 +30,8 @@ bool CatchStopSignals() {
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
+  // A log or invite read by a pipe that has closed must not end the game.
+  std::signal(SIGPIPE, SIG_IGN);
   return ::sigaction(SIGINT, &action, nullptr) == 0 && ::sigaction(SIGTERM, &action, nullptr) == 0;
 }
 

@@ -1,6 +1,7 @@
 #include "net/GameHost.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QSslSocket>
 #include <QWebSocket>
@@ -661,9 +662,12 @@ void GameHost::Pace() {
   if (closed_ || Pacing() || paceMs_ <= 0) return;
   QEventLoop loop;
   paceLoop_ = &loop;
-  QTimer::singleShot(paceMs_, &loop, &QEventLoop::quit);
+  // At least the pace: a coarse timer, Qt's choice from 2 s on, may end it 5% early.
+  QTimer::singleShot(paceMs_, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  // The window may close and destroy the host from inside the pace (leaving the game).
+  const QPointer<GameHost> alive(this);
   loop.exec();
-  paceLoop_ = nullptr;
+  if (alive) paceLoop_ = nullptr;
 }
 
 int GameHost::HostPlayer() const {

@@ -903,6 +903,17 @@ TEST(NetworkGame, NothingElseOfTheGameRunsWhileAComputersMessageIsPaced) {
   // After the pace the computer acts again.
   onScreen.ComputerTick();
   EXPECT_TRUE(rules.Walking());
+
+  // The host's window leaves the network game inside a pace: the pace ends with the host.
+  host.SetPace(10000);
+  QTimer::singleShot(50, [&] {
+    dialogs.SetHost(nullptr);
+    onScreen.SetSession(nullptr);
+    game.host.reset();
+  });
+  clock.restart();
+  dialogs.ShowMessage("Cid builds");
+  EXPECT_LT(clock.elapsed(), 5000);
 }
 
 // The host's pause is shown on every joined screen, also to who joins while it lasts; when the

@@ -63,7 +63,8 @@ struct Server {
   }
 };
 
-// Over TLS, to the server whose certificate the invite names.
+// The invite's address is this machine's on the network; the tests stay on the loopback, over
+// TLS to the server whose certificate the invite names.
 QUrl Loopback(net::Invite invite) {
   invite.Host = QStringLiteral("127.0.0.1");
   return net::InviteUrl(invite);
@@ -250,6 +251,57 @@ TEST(Server, StopsOnSigtermWhileAQuestionIsOpenAndSavesWhereItWas) {
   ASSERT_TRUE(again.process.waitForFinished(10000));
   EXPECT_EQ(again.process.exitCode(), 0);
   EXPECT_TRUE(again.process.readAllStandardError().contains("stopping on SIGINT"));
+}
+
+// With --stand-in the classic computer plays a seat whose player is silent that long, and one
+// whose player dropped that long; without it the game would wait for them. The log tells who
+// joined, who was refused and who dropped; a name with a terminal's controls never reaches it.
+TEST(Server, TheComputerStandsInForASilentAndForAGonePlayerAndTheLogSaysWhoCameAndWent) {
+  Server server;
+  server.Start({"--seats", "remote:Ann,remote:Bob", "--seed", "8", "--walk-pace", "0", "--port",
+                "0", "--stand-in", "1"});
+  const auto invite = server.Invite();
+  ASSERT_TRUE(invite.has_value()) << server.process.readAllStandardError().toStdString();
+  const GroundList grounds = Grounds();
+  Script script;
+  // Ann never rolls; Bob rolls until he leaves.
+  net::GameClient ann(script, grounds), bob(script, grounds);
+  QObject::connect(&bob, &net::GameClient::MyTurn, &bob, [&bob] { bob.Roll(); });
+  std::vector<std::pair<int, bool>> standIns;
+  QObject::connect(&ann, &net::GameClient::StandInChanged, &ann,
+                   [&](int player, bool on) { standIns.emplace_back(player, on); });
+  net::GameClient eve(script, grounds);
+  eve.Join(Loopback(*invite), QStringLiteral("WRONG1"), QStringLiteral("Eve"));
+  ASSERT_TRUE(Until([&] { return eve.Refusals() > 0; }));
+  // A name with a terminal's controls is refused before it can reach the log.
+  net::GameClient mallory(script, grounds);
+  mallory.Join(Loopback(*invite), invite->Code, QStringLiteral("Ann\x1b[2J"));
+  ASSERT_TRUE(Until([&] { return mallory.Refusals() > 0; }));
+  ann.Join(Loopback(*invite), invite->Code, QStringLiteral("Ann"));
+  ASSERT_TRUE(Until([&] { return ann.Joined(); }));
+  bob.Join(Loopback(*invite), invite->Code, QStringLiteral("Bob"));
+  ASSERT_TRUE(Until([&] { return bob.Joined(); }));
+
+  ASSERT_TRUE(Until([&] { return !standIns.empty(); }, 10000)) << "Ann is silent";
+  EXPECT_EQ(standIns.front(), std::make_pair(0, true));
+  QElapsedTimer gone;
+  gone.start();
+  bob.Leave();
+  ASSERT_TRUE(Until([&] { return standIns.back() == std::make_pair(1, true); }, 10000))
+      << "Bob is gone";
+  EXPECT_GE(gone.elapsed(), 1000) << "only after the stand-in time";
+  server.process.terminate();
+  ASSERT_TRUE(server.process.waitForFinished(10000));
+  const QByteArray log = server.process.readAllStandardError();
+  EXPECT_TRUE(log.contains("refused wrong invite codes from 127.0.0.1 (1 so far)"))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains("Ann joined seat 1 as \"Ann\"")) << log.toStdString();
+  EXPECT_FALSE(log.contains('\x1b')) << log.toStdString();
+  EXPECT_TRUE(log.contains("Bob dropped (seat 2)")) << log.toStdString();
+  EXPECT_TRUE(log.contains("plays for Ann until the player is back (silent 1 s)"))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains("plays for Bob until the player is back (gone 1 s)"))
+      << log.toStdString();
 }
 
 }  // namespace
