@@ -150,6 +150,12 @@ GameHost::~GameHost() {
     socket->setParent(nullptr);
     socket->deleteLater();
   }
+  LeaveRules();
+}
+
+void GameHost::LeaveRules() {
+  if (leftRules_) return;
+  leftRules_ = true;
   rules_.RemoveListener(*this);
   for (int p = 0; p < kMaxPlayers; ++p) {
     if (seats_[static_cast<std::size_t>(p)]) rules_.SetPlayerSeat(p, nullptr);

@@ -144,6 +144,9 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   bool Paused() const { return paused_; }
   // Tells every joined program that the host quits, with the state as it stands, and closes.
   void Close();
+  // Gives the players' seats back to the rules and follows them no more; the rules may then go
+  // before this host does.
+  void LeaveRules();
 
   // Bytes of messages sent to all joined programs so far, and the bytes that left for all
   // connections with TLS's records around them.
@@ -274,6 +277,7 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   QTimer offerTimer_;
   bool paused_ = false;
   bool closed_ = false;
+  bool leftRules_ = false;
   std::array<GameState, kMaxPlayers> heldState_;  // the game as each seat holds it
   std::uint64_t toldTurn_ = ~std::uint64_t{0};
   unsigned joinedSeats_ = 0;  // the seats whose player has joined, by bit

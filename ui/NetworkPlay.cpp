@@ -168,8 +168,14 @@ void MainWindow::LeaveNetworkGame() {
   if (host_ == nullptr && client_ == nullptr) return;
   netDialogs_->SetHost(nullptr);
   local_->SetSession(nullptr);
-  if (host_ != nullptr) host_->Close();
-  host_.reset();
+  if (host_ != nullptr) {
+    host_->Close();
+    host_->LeaveRules();
+    host_->disconnect(this);
+    // Leaving may come from inside the host's own wait for an answer or a pace; that wait still
+    // returns through the host and its seats, so they go once control is back in the main loop.
+    host_.release()->deleteLater();
+  }
   // The window's own game is on the board again.
   ShowGame(*local_);
   if (client_ != nullptr) {

@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QJsonValue>
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -2095,6 +2097,32 @@ class MainWindowTest : public QObject {
         QCOMPARE(w->NetworkStatus()->textFormat(), Qt::PlainText);
       }
     }
+  }
+
+  // Leaving the network game from inside the host's wait for a remote answer: the wait ends
+  // with no answer, the seat is this screen's again at once, and the host goes only after its
+  // wait has returned through it.
+  void leavingWhileTheHostWaitsForAnAnswerKeepsTheGameHere() {
+    ModalDriver driver;
+    auto host = StartedWindow();
+    QVERIFY(HostAsItStands(*host, driver));
+    const QPointer<net::GameHost> gameHost = host->Host();
+    QVERIFY(!host->Game().PlayedHere(1));
+    std::optional<std::optional<QJsonValue>> answer;
+    bool aliveAfterLeaving = false, hereAfterLeaving = false;
+    QTimer::singleShot(0, host.get(), [&] {
+      QTimer::singleShot(20, host.get(), [&] {
+        host->LeaveNetworkGame();
+        aliveAfterLeaving = !gameHost.isNull();
+        hereAfterLeaving = host->Game().PlayedHere(1);
+      });
+      answer = gameHost->Ask(1, {{QStringLiteral("question"), QStringLiteral("bribe")}});
+    });
+    QTRY_VERIFY(answer.has_value());
+    QVERIFY2(!answer->has_value(), "nobody is left to answer");
+    QVERIFY(aliveAfterLeaving);
+    QVERIFY(hereAfterLeaving);
+    QTRY_VERIFY(gameHost.isNull());
   }
 
   // A hosted and a joined game are driven through the same calls of the game on screen: a
