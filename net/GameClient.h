@@ -60,6 +60,8 @@ class GameClient final : public QObject, public PlayedGame {
   QString LastStateText() const;
   int Refusals() const { return refusals_; }
   bool HostIsPaused() const { return hostPaused_; }
+  // The host lets its players ask for hints and the review of their decisions.
+  bool AdviceAllowed() const { return adviceAllowed_; }
   bool ConfirmPending() const { return confirmId_ >= 0; }
 
   // --- the game on this screen ---
@@ -126,6 +128,7 @@ class GameClient final : public QObject, public PlayedGame {
   SeatTokens* tokens_ = nullptr;
   QUrl url_;
   bool hostPaused_ = false;
+  bool adviceAllowed_ = false;
   bool hostLeft_ = false;
   bool myTurn_ = false;  // the host told this player to roll
   std::optional<MessageId> ended_;

@@ -409,6 +409,7 @@ void GameHost::Join(QWebSocket* socket, Peer& peer, const QJsonObject& message) 
       MakeMessage(QStringLiteral("welcome"), {{QStringLiteral("seat"), seat},
                                               {QStringLiteral("token"), seatToken},
                                               {QStringLiteral("paused"), paused_},
+                                              {QStringLiteral("advice"), adviceAllowed_},
                                               {QStringLiteral("state"), StateText()}}));
   emit SeatJoined(seat, message.value(QStringLiteral("name")).toString());
   emit SeatConnectionChanged(seat, true);

@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QHBoxLayout>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "persistence/AtomicFile.h"
 #include "ui/PlainText.h"
 
 namespace quillbury::ui {
@@ -69,11 +69,9 @@ void GameLogWindow::ScrollToNewest() {
 }
 
 bool GameLogWindow::SaveTo(const QString& path) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-  file.write(log_->toPlainText().toUtf8());
-  file.write("\n");
-  return file.commit();
+  const QByteArray text = log_->toPlainText().toUtf8() + '\n';
+  return WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                             std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
 }  // namespace quillbury::ui
