@@ -2474,9 +2474,16 @@ class MainWindowTest : public QObject {
     QVERIFY(w->Panel(0).OddsLabel()->isHidden());
     w->OddsAction()->trigger();
     QCOMPARE(ReadSetting(kSettingsKey, QStringLiteral("Odds")), QStringLiteral("1"));
+    const QRegularExpression shown(QStringLiteral("^win \\d+(,\\d)? % ± \\d+(,\\d)?$"));
+    QTRY_VERIFY(shown.match(w->Panel(0).OddsLabel()->text()).hasMatch());
+    // After the move the odds start afresh, from the first small batch of rollouts.
+    std::vector<std::int64_t> after;
+    connect(&w->Estimator(), &OddsEstimator::Estimated, this,
+            [&after](const Odds& odds) { after.push_back(odds.Rollouts); });
     random_.Roll(2, 3);  // Ann: square 6, where nothing happens
     w->Roll();
-    const QRegularExpression shown(QStringLiteral("^win \\d+(,\\d)? % ± \\d+(,\\d)?$"));
+    QTRY_VERIFY(!after.empty());
+    QCOMPARE(after.front(), std::int64_t{OddsEstimator::BatchSize(0)});
     for (int k = 0; k < 2; ++k) {
       QLabel* odds = w->Panel(k).OddsLabel();
       QTRY_VERIFY2_WITH_TIMEOUT(shown.match(odds->text()).hasMatch(), qPrintable(odds->text()),
