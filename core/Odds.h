@@ -60,8 +60,9 @@ OddsTally PlayRollouts(const GameState& position, std::uint64_t first, int count
 // The odds a tally gives. A player who is out has 0; in a finished game the winner has 1.
 Odds OddsOf(const GameState& position, const OddsTally& tally);
 
-// One money action with the numbers its questions are answered with, in the order asked
-// (a loan: the amount; a building: the ground index, then the level).
+// One money action with the numbers its questions are answered with, in the order asked, as a
+// person types them (a loan: the amount; a building: the ground's number on the board, 1..28,
+// then the level, 1..4).
 struct PlannedAction {
   MoneyAction Action = MoneyAction::Loan;
   std::vector<std::int32_t> Numbers;

@@ -297,6 +297,23 @@ std::string EventJson(const GameEvent& e, int game) {
   return out + "}";
 }
 
+std::string JsonQuoted(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : TextAsUtf8(s)) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
 std::string FormatReport(const SimulatorOptions& options, const SimulatorReport& r, bool json) {
   const double mean = r.TurnsPerGame.empty() ? 0
                                              : static_cast<double>(r.Turns) /
@@ -306,23 +323,6 @@ std::string FormatReport(const SimulatorOptions& options, const SimulatorReport&
       r.TurnsPerGame.empty() ? 0 : *std::max_element(r.TurnsPerGame.begin(), r.TurnsPerGame.end());
   const double perSecond = r.Seconds > 0 ? static_cast<double>(r.Turns) / r.Seconds : 0;
   auto share = [&](int wins) { return r.GamesPlayed > 0 ? 100.0 * wins / r.GamesPlayed : 0.0; };
-  auto quote = [](const std::string& s) {
-    std::string out = "\"";
-    // JSON text is UTF-8; a name of other bytes is shown as the characters it stood for.
-    for (unsigned char c : TextAsUtf8(s)) {
-      if (c == '"' || c == '\\') {
-        out += '\\';
-        out += static_cast<char>(c);
-      } else if (c < 0x20) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\u%04x", c);
-        out += buf;
-      } else {
-        out += static_cast<char>(c);
-      }
-    }
-    return out + "\"";
-  };
   char buf[128];
   std::ostringstream out;
   if (json) {
@@ -340,7 +340,7 @@ std::string FormatReport(const SimulatorOptions& options, const SimulatorReport&
     bool first = true;
     for (const auto& [name, wins] : r.WinsByName) {
       std::snprintf(buf, sizeof buf, ": %.4f", share(wins) / 100.0);
-      out << (first ? "" : ", ") << quote(name) << buf;
+      out << (first ? "" : ", ") << JsonQuoted(name) << buf;
       first = false;
     }
     if (!options.Levels.empty()) {

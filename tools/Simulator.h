@@ -58,6 +58,10 @@ SimulatorReport RunSimulation(const SimulatorOptions& options,
 // Players are seat indexes from 0, grounds the numbers 1..28 printed on the board.
 std::string EventJson(const GameEvent& event, int game);
 
+// A text as a JSON string, quotes included. JSON text is UTF-8; a name of other bytes is shown
+// as the characters it stood for.
+std::string JsonQuoted(const std::string& text);
+
 std::string FormatReport(const SimulatorOptions& options, const SimulatorReport& report, bool json);
 
 }  // namespace quillbury

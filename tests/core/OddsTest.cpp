@@ -43,13 +43,13 @@ class OddsTest : public testing::GameTest {
     PlayerAt(0).Loan = 10000000;
     PlayerAt(1).Money = 500000;
   }
-  // Seat 0 at the courthouse's question, 100,000 ahead, in the game's last move: without a
+  // Seat 0 at the courthouse's question, ahead by so much, in the game's last move: without a
   // bribe the fine is 75,000; a bribe costs 300,000, or 150,000 and jail.
-  void BribeQuestionAtTheEnd() {
+  void BribeQuestionAtTheEnd(std::int32_t ahead = 100000) {
     LastRollOfTheGame(0);
     PlayerAt(0).TurnThisRound = true;  // he has rolled: the move is under way
     PlayerAt(0).CurrentPosition = 11;
-    PlayerAt(0).Money = 1100000;
+    PlayerAt(0).Money = 1000000 + ahead;
     PlayerAt(1).Money = 1000000;
   }
 };
@@ -127,7 +127,24 @@ INSTANTIATE_TEST_SUITE_P(
         // The open question is answered as the seat would (no bribe), and the move ends.
         KnownOdds{"AtTheBribeQuestion",
                   [](OddsTest& t, GameState&) { t.BribeQuestionAtTheEnd(); },
-                  {OpenQuestion::Kind::Bribe, -1}, {1, 0, 0}, 1}),
+                  {OpenQuestion::Kind::Bribe, -1}, {1, 0, 0}, 1},
+        // The move under way ends on its square: the fine of 75,000 costs a lead of 50,000.
+        KnownOdds{"TheQuestionsSquareTakesItsDue",
+                  [](OddsTest& t, GameState&) { t.BribeQuestionAtTheEnd(50000); },
+                  {OpenQuestion::Kind::Bribe, -1}, {0, 1, 0}, 1},
+        // At the buy question of square 42 after a double six, 200,000 behind: the extra roll
+        // still to come passes square 1 and its salary of 1,000,000.
+        KnownOdds{"ADoubleSixRollsAgainAfterTheQuestion",
+                  [](OddsTest& t, GameState& g) {
+                    t.LastRollOfTheGame(0);
+                    g.Players[0].TurnThisRound = true;
+                    g.Players[0].CurrentPosition = kSquareCount;
+                    g.Players[0].Money = 3000000;
+                    g.Players[0].Salary = 1000000;
+                    g.Players[1].Money = 3200000;
+                    g.ExtraTurn = true;
+                  },
+                  {OpenQuestion::Kind::Buy, kGroundCount - 1}, {1, 0, 0}, 1}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(OddsTest, APlayerWhoIsOutHasNothingAndTheOthersShareTheRest) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "localisation/TextEncoding.h"
+#include "persistence/GameFile.h"
+#include "tests/TestFolder.h"
 #include "tools/Simulator.h"
 
 namespace quillbury {
@@ -246,6 +249,79 @@ TEST(Simulator, StrongSeatsAreReproducibleAndWinMost) {
   const SimRun run = RunSim("--levels classic,strong,classic --games 20 --seed 3 --think 0");
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("wins by level:\n  classic: "), std::string::npos) << run.out;
+}
+
+std::string DataFile(const std::string& name) {
+  return std::string(QUILLBURY_TEST_DATA) + "/persistence/data/" + name;
+}
+
+// A saved game changed by hand, written where the test may write.
+std::string SavedVariant(const std::string& name, const std::function<void(GameState&)>& change) {
+  auto game = LoadStartPosition(DataFile("good/mid-move-three.qbgame"), QUILLBURY_BIN_DIR);
+  EXPECT_TRUE(game.has_value());
+  if (!game) return {};
+  change(*game);
+  const std::string path = (testing::FreshTestFolder("sim-odds-") / name).string();
+  std::string error;
+  EXPECT_TRUE(WriteGameFile(*game, path, &error)) << error;
+  return path;
+}
+
+// The odds and the hint rate a position somebody is to move in; anything else is refused with
+// its reason and status 2, before a single rollout.
+TEST(SimulatorProgram, OddsAndHintRefuseWhatTheyCannotRate) {
+  const std::string oneLeft = SavedVariant("one-left.qbgame", [](GameState& g) {
+    for (std::size_t p = 1; p < g.Players.size(); ++p) g.Players[p].Playing = false;
+  });
+  const std::string roundsOver = SavedVariant("rounds-over.qbgame", [](GameState& g) {
+    g.RoundLimit = g.RoundsPlayed = 10;
+  });
+  struct Row {
+    std::string Args;
+    std::string Said;
+  };
+  const std::vector<Row> rows = {
+      {"--odds /nonexistent/game.qbgame", "cannot load /nonexistent/game.qbgame: "},
+      {"--hint " + DataFile("bad/house-four.qbgame"), "building level 4"},
+      {"--odds " + oneLeft, "nobody is to move in " + oneLeft + ": the game is over"},
+      {"--hint " + oneLeft, "nobody is to move in "},
+      {"--odds " + roundsOver, "its last round has been played"},
+      {"--odds", "usage:"},
+      {"--odds " + oneLeft + " --rollouts 0", "--rollouts needs a count"},
+      {"--odds " + oneLeft + " --hint " + oneLeft, "one at a time"},
+      {"--save-position 5", "--save-position needs a roll number and a file"},
+  };
+  for (const Row& row : rows) {
+    const SimRun r = RunSim(row.Args);
+    EXPECT_EQ(r.status, 2) << row.Args << ": " << r.out;
+    EXPECT_NE(r.out.find(row.Said), std::string::npos) << row.Args << ": " << r.out;
+  }
+}
+
+// A position saved from a seeded game is rated the same by every run: the rollouts are drawn
+// from the position. The hint names the strong computer's choice.
+TEST(SimulatorProgram, RatesASavedPositionTheSameEveryTime) {
+  const std::string file =
+      (testing::FreshTestFolder("sim-odds-") / "after-45.qbgame").string();
+  ASSERT_EQ(RunSim("--players 3 --levels strong,classic,strong --seed 6 --save-position 45 " +
+                   file).status,
+            0);
+  const SimRun odds = RunSim("--odds " + file + " --rollouts 60 --json");
+  ASSERT_EQ(odds.status, 0) << odds.out;
+  EXPECT_EQ(odds.out, RunSim("--odds " + file + " --rollouts 60 --json").out);
+  EXPECT_NE(odds.out.find("\"rollouts\": 60, \"at_horizon\": "), std::string::npos) << odds.out;
+  EXPECT_NE(odds.out.find("\"seat\": 3, \"name\": \"Mr. Gambler\""), std::string::npos);
+
+  const SimRun text = RunSim("--odds " + file + " --rollouts 60");
+  EXPECT_NE(text.out.find("seat 1 (Mr. Gambler): "), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("decided at the horizon: "), std::string::npos) << text.out;
+
+  const SimRun hint = RunSim("--hint " + file + " --rollouts 30");
+  ASSERT_EQ(hint.status, 0) << hint.out;
+  EXPECT_NE(hint.out.find("is on turn:\n  1. "), std::string::npos) << hint.out;
+  EXPECT_NE(hint.out.find("(the strong computer's choice)"), std::string::npos) << hint.out;
+  EXPECT_EQ(RunSim("--players 2 --seed 1 --save-position 3000 " + file).status, 2)
+      << "past the turn limit";
 }
 
 }  // namespace
