@@ -207,7 +207,21 @@ QString ReviewTable(const IniFile* file, const std::vector<ReviewLine>& lines) {
       width[c] = std::max(width[c], row[static_cast<qsizetype>(c)].size());
     }
   }
-  QString out = Advice(file, AdviceKey::ReviewHeading) + QStringLiteral("\n\n");
+  // The heading is wrapped: the table's window does not wrap its lines.
+  QString out;
+  qsizetype line = 0;
+  for (const QString& word : Advice(file, AdviceKey::ReviewHeading).split(QLatin1Char(' '))) {
+    if (line > 0 && line + 1 + word.size() > 80) {
+      out += QLatin1Char('\n');
+      line = 0;
+    } else if (line > 0) {
+      out += QLatin1Char(' ');
+      ++line;
+    }
+    out += word;
+    line += word.size();
+  }
+  out += QStringLiteral("\n\n");
   for (std::size_t r = 0; r < rows.size(); ++r) {
     QString text = marked[r] ? QStringLiteral("! ") : QStringLiteral("  ");
     for (std::size_t c = 0; c < width.size(); ++c) {

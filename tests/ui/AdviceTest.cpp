@@ -267,8 +267,11 @@ class AdviceTest : public QObject {
         {3, "Ann", "buy 3 C3", "", rated(0.52, 0.52, true)},
         {10, "Bob", "roll", "", std::nullopt},
     };
-    const QStringList table = ReviewTable(nullptr, lines).split(QLatin1Char('\n'));
-    const QStringList rows = table.mid(2, 5);
+    QStringList table = ReviewTable(nullptr, lines).split(QLatin1Char('\n'));
+    // The heading's lines, then a blank one.
+    while (!table.isEmpty() && !table.takeFirst().isEmpty()) {
+    }
+    const QStringList rows = table.mid(0, 5);
     QCOMPARE(rows.size(), 5);
     QVERIFY2(rows[1].startsWith(QStringLiteral("!   1  Ann ")), qPrintable(rows[1]));
     QVERIFY(rows[1].endsWith(QStringLiteral("45,0   5,0")));
