@@ -2,7 +2,7 @@
 // three computers (two Strong, one Classic) plays on in the real window with a quick walk, odds
 // on or off, while a 1 ms timer notes the gaps between its ticks. Message boxes are answered as
 // they open. Prints, for each run, the largest gap and the 99.9th percentile in milliseconds,
-// and how many estimates the panels showed.
+// how many estimates the panels showed, and how long after a move its first estimate came.
 //   bench_odds_stall [seconds per run, default 20]
 // Run it under Xvfb for a real screen, or as it is (offscreen).
 #include <QAbstractButton>
@@ -28,6 +28,18 @@ namespace {
 struct Result {
   double Worst = 0, P999 = 0;
   int Estimates = 0;
+  std::vector<double> FirstAfterMove;  // ms from a move's roll or turn to its first estimate
+};
+
+// Notes when the position changes for the odds: a roll, and the turn passing.
+struct MoveClock final : GameListener {
+  QElapsedTimer* Clock = nullptr;
+  qint64 Last = -1;
+  void OnGameEvent(const GameEvent& event) override {
+    if (event.Type == EventType::Rolled || event.Type == EventType::TurnPassed) {
+      Last = Clock->nsecsElapsed();
+    }
+  }
 };
 
 Result Play(bool odds, int seconds) {
@@ -49,8 +61,20 @@ Result Play(bool odds, int seconds) {
   window.show();
   window.Game().StartNewGame(choice);
   Result result;
+  QElapsedTimer clock;
+  clock.start();
+  MoveClock moves;
+  moves.Clock = &clock;
+  window.Game().AddListener(moves, MaskOf(EventType::Rolled) | MaskOf(EventType::TurnPassed));
   QObject::connect(&window.Estimator(), &ui::OddsEstimator::Estimated,
-                   [&result] { ++result.Estimates; });
+                   [&result, &moves, &clock](const Odds& odds) {
+                     ++result.Estimates;
+                     // The first batch of a position: how long after its move it came.
+                     if (odds.Rollouts == ui::OddsEstimator::BatchSize(0) && moves.Last >= 0) {
+                       result.FirstAfterMove.push_back(
+                           static_cast<double>(clock.nsecsElapsed() - moves.Last) / 1e6);
+                     }
+                   });
 
   // Whatever opens modally is answered at once: the game's messages, and a new game at the end.
   QTimer answer;
@@ -69,8 +93,6 @@ Result Play(bool odds, int seconds) {
   answer.start();
 
   std::vector<double> gaps;
-  QElapsedTimer clock;
-  clock.start();
   qint64 last = clock.nsecsElapsed();
   QTimer tick;
   tick.setTimerType(Qt::PreciseTimer);
@@ -87,6 +109,7 @@ Result Play(bool odds, int seconds) {
   QObject::connect(&end, &QTimer::timeout, [] { QCoreApplication::exit(0); });
   end.start(seconds * 1000);
   QApplication::exec();
+  window.Game().RemoveListener(moves);
   std::sort(gaps.begin(), gaps.end());
   if (!gaps.empty()) {
     result.Worst = gaps.back();
@@ -114,6 +137,12 @@ int main(int argc, char** argv) {
     const Result r = Play(odds, seconds);
     std::printf("odds %-3s  longest stall %6.2f ms  99.9th percentile %6.2f ms  estimates shown %d\n",
                 odds ? "on" : "off", r.Worst, r.P999, r.Estimates);
+    std::vector<double> first = r.FirstAfterMove;
+    if (!first.empty()) {
+      std::sort(first.begin(), first.end());
+      std::printf("          first estimate after a move: median %6.1f ms  worst %6.1f ms (%zu moves)\n",
+                  first[first.size() / 2], first.back(), first.size());
+    }
   }
   return 0;
 }
