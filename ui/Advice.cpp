@@ -247,7 +247,7 @@ QString MainWindow::HintText(const std::vector<RatedDecision>& choices,
 void MainWindow::AskForHint(const GameState& position, OpenQuestion question,
                             std::function<void(const QString& text)> show) {
   hintWork_.Cancel();
-  hintThinking_ = true;
+  hintThinking_ = false;
   const std::uint64_t asked = ++hintAsked_;
   hintWork_ = pool_->Post(
       RolloutPool::Urgency::Hint,
@@ -291,6 +291,8 @@ void MainWindow::HintCommand() {
   AskForHint(game, {}, [this](const QString& text) {
     if (hintBox_ != nullptr) hintBox_->setText(text);
   });
+  // Only this window's hint is outdated by the next move; a question's hint lives in its box.
+  hintThinking_ = true;
 }
 
 void MainWindow::OfferHint(QMessageBox& box) {

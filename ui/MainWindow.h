@@ -455,7 +455,7 @@ class MainWindow : public QWidget,
   std::optional<std::pair<GameState, OpenQuestion>> question_;  // open to a person here
   RolloutPool::Ticket hintWork_;
   std::uint64_t hintAsked_ = 0;  // counts hints asked for; a late answer is dropped
-  bool hintThinking_ = false;
+  bool hintThinking_ = false;    // the hint window's hint is still being worked out
   QPointer<QMessageBox> hintBox_;
   GameLogWindow* reviewWindow_ = nullptr;
   bool hostAllowsAdvice_ = false;

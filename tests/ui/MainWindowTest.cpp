@@ -2543,6 +2543,38 @@ class MainWindowTest : public QObject {
     QVERIFY(w->Panel(1).OddsLabel()->text().startsWith(QStringLiteral("win 100")));
   }
 
+  // The buy question's box offers a hint: it stays open while the hint is worked out, shows both
+  // answers with their chances, and the person still answers himself.
+  void theBuyQuestionOffersAHint() {
+    ModalDriver driver;
+    auto w = StartedWindow(true);
+    w->Game().Settings().Animation = false;
+    random_.Roll(1, 1);  // square 3, ground 2
+    QString shown;
+    bool stayedOpen = false;
+    driver.Expect([&](QWidget* d) {
+      auto* box = qobject_cast<QMessageBox*>(d);
+      auto* hint = box != nullptr ? box->findChild<QPushButton*>(QStringLiteral("hintButton"))
+                                  : nullptr;
+      if (hint == nullptr) {
+        static_cast<QDialog*>(d)->reject();
+        return;
+      }
+      hint->click();
+      stayedOpen = box->isVisible();
+      QTest::qWaitFor([box] { return box->text().contains(QStringLiteral("to win")); }, 30000);
+      shown = box->text();
+      box->button(QMessageBox::No)->click();
+    });
+    w->Roll();
+    QVERIFY(WaitForRoll(*w));
+    QVERIFY(stayedOpen);
+    QVERIFY2(shown.startsWith(QStringLiteral("Do you wish to buy")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("\nbuy 2 ")) && shown.contains(QStringLiteral("\ndo not buy 2 ")),
+             qPrintable(shown));
+    QCOMPARE(w->Game().State().Grounds[1].Owner, -1);
+  }
+
   // In a network game hints and the review are the host's to allow: a joined player is refused
   // them with a clear text unless the host ticked the box, and learns the host's choice.
   void hintsAreRefusedUnlessTheHostAllowedThem() {
