@@ -305,6 +305,8 @@ void GameClient::Receive(const QString& text) {
       tokens_->Keep(url_.host(), static_cast<quint16>(url_.port()), code_, token_);
     }
     TakeState(message->value(QStringLiteral("state")).toString());
+    // A host that says nothing allows nothing.
+    adviceAllowed_ = message->value(QStringLiteral("advice")).toBool(false);
     const bool paused = message->value(QStringLiteral("paused")).toBool();
     if (paused != hostPaused_) {
       hostPaused_ = paused;

@@ -63,6 +63,8 @@ class GameClient final : public QObject, public PlayedGame {
   QString LastStateText() const;
   int Refusals() const { return refusals_; }
   bool HostIsPaused() const { return hostPaused_; }
+  // The host lets its players ask for hints and the review of their decisions.
+  bool AdviceAllowed() const { return adviceAllowed_; }
   bool ConfirmPending() const { return confirmId_ >= 0; }
 
   // --- the game on this screen ---
@@ -143,6 +145,7 @@ class GameClient final : public QObject, public PlayedGame {
   bool hostTrusted_ = false;  // its certificate was the invite's
   bool wrongHost_ = false;    // its certificate was another
   bool hostPaused_ = false;
+  bool adviceAllowed_ = false;
   bool hostLeft_ = false;
   bool myTurn_ = false;  // the host told this player to roll
   std::optional<MessageId> ended_;

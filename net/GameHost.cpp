@@ -517,6 +517,7 @@ void GameHost::Join(QWebSocket* socket, Peer& peer, const QJsonObject& message) 
       MakeMessage(QStringLiteral("welcome"), {{QStringLiteral("seat"), seat},
                                               {QStringLiteral("token"), seatToken},
                                               {QStringLiteral("paused"), paused_},
+                                              {QStringLiteral("advice"), adviceAllowed_},
                                               {QStringLiteral("state"), StateText()}}));
   emit SeatJoined(seat, name);
   emit SeatConnectionChanged(seat, true);

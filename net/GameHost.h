@@ -114,6 +114,9 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   const GameRules& Rules() const { return rules_; }
   // The player is played from another computer from now on.
   void OpenSeat(int player);
+  // Whether the players may ask for hints and the review of their decisions; each joined
+  // program is told when it joins.
+  void SetAdviceAllowed(bool allowed) { adviceAllowed_ = allowed; }
   bool IsNetworkSeat(int player) const;
   // Somebody is connected to the seat.
   bool SeatTaken(int player) const;
@@ -278,6 +281,7 @@ class GameHost final : public QObject, public GameListener, public GameSession {
   bool paused_ = false;
   bool closed_ = false;
   bool leftRules_ = false;
+  bool adviceAllowed_ = false;
   std::array<GameState, kMaxPlayers> heldState_;  // the game as each seat holds it
   std::uint64_t toldTurn_ = ~std::uint64_t{0};
   unsigned joinedSeats_ = 0;  // the seats whose player has joined, by bit

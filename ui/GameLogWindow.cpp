@@ -2,11 +2,11 @@
 
 #include <QFile>
 #include <QHBoxLayout>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "net/PlayerText.h"
+#include "persistence/AtomicFile.h"
 #include "ui/PlainText.h"
 
 namespace quillbury::ui {
@@ -86,11 +86,9 @@ void GameLogWindow::ScrollToNewest() {
 }
 
 bool GameLogWindow::SaveTo(const QString& path) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-  file.write(log_->toPlainText().toUtf8());
-  file.write("\n");
-  return file.commit();
+  const QByteArray text = log_->toPlainText().toUtf8() + '\n';
+  return WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                             std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
 }  // namespace quillbury::ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "ui/AdviceText.h"
 #include "ui/DialogText.h"
 #include "ui/GameLengthChoice.h"
 #include "ui/NameValidator.h"
@@ -144,6 +146,11 @@ HostGameDialog::HostGameDialog(QWidget* owner, const IniFile* file) : QDialog(ow
   layout->addLayout(portRow);
   connect(port_, &QLineEdit::textChanged, this, &HostGameDialog::Check);
 
+  // Off by default: a hint is help the other players may not want to play against.
+  advice_ = new QCheckBox(MenuText(Advice(file, AdviceKey::AllowHints)), this);
+  advice_->setObjectName(QStringLiteral("adviceBox"));
+  layout->addWidget(advice_);
+
   reason_ = NewLabel(this);
   reason_->setObjectName(QStringLiteral("reasonLabel"));
   reason_->setStyleSheet(QStringLiteral("color: rgb(170, 0, 0);"));
@@ -216,6 +223,7 @@ HostSetup HostGameDialog::Setup() const {
   }
   setup.Rounds = length_->Rounds();
   setup.Port = PortValue(port_->text()).value_or(0);
+  setup.AllowAdvice = advice_->isChecked();
   return setup;
 }
 

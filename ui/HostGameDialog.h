@@ -7,6 +7,7 @@
 
 #include "core/GameRules.h"
 
+class QCheckBox;
 class QComboBox;
 class QSpinBox;
 class QLabel;
@@ -37,6 +38,7 @@ struct HostSetup {
   std::array<Seat, kMaxPlayers> Seats{};
   std::int32_t Rounds = 0;  // the game's length; 0: until one player is left
   quint16 Port = 4747;
+  bool AllowAdvice = false;  // hints and the review of decisions for every player
 
   // The new game for the rules: a person over the network is a person there, too.
   NewGameChoice Choice() const;
@@ -72,6 +74,7 @@ class HostGameDialog : public QDialog {
   QLineEdit* MoneyEdit(int seat) const { return seats_.at(seat).Money; }
   GameLengthChoice* Length() const { return length_; }
   QLineEdit* PortEdit() const { return port_; }
+  QCheckBox* AdviceBox() const { return advice_; }
   QLabel* ReasonLabel() const { return reason_; }
   QPushButton* HostButton() const { return host_; }
 
@@ -89,6 +92,7 @@ class HostGameDialog : public QDialog {
   std::array<SeatFields, kMaxPlayers> seats_;
   GameLengthChoice* length_ = nullptr;
   QLineEdit* port_ = nullptr;
+  QCheckBox* advice_ = nullptr;
   QLabel* reason_ = nullptr;
   QPushButton* host_ = nullptr;
   QString needRemote_, badPort_, longName_, nameFromJoin_;

@@ -31,11 +31,13 @@
 #include "net/SeatTokens.h"
 #include "persistence/GameFile.h"
 #include "ui/AboutDialog.h"
+#include "ui/AdviceText.h"
 #include "ui/Autosave.h"
 #include "ui/BoardView.h"
 #include "ui/CasinoWindow.h"
 #include "ui/Colours.h"
 #include "ui/CrashReport.h"
+#include "ui/DecisionReview.h"
 #include "ui/GameLogText.h"
 #include "ui/GameLogWindow.h"
 #include "ui/NewGameDialog.h"
@@ -132,6 +134,7 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
   game_ = std::make_unique<GameRules>(
       *netDialogs_, options.Random != nullptr ? *options.Random : *random_, *computers_);
   local_ = std::make_unique<LocalGame>(*game_);
+  BuildAdvice(options);
   shown_ = local_.get();
   shown_->AddListener(*this);
   shown_->SetSessionListener(this);
@@ -288,6 +291,9 @@ void MainWindow::LayOut(bool onlyPlaces) {
 
 MainWindow::~MainWindow() {
   RememberSizeAndPlace();
+  // The workers end first: nothing of theirs may reach a window that is going.
+  courier_->Close();
+  pool_.reset();
   // A closing session still tells of its players, and its game of events: nobody listens now.
   shown_->SetSessionListener(nullptr);
   shown_->RemoveListener(*this);
@@ -452,6 +458,11 @@ void MainWindow::BuildMenus() {
       action(gameMenu_, QStringLiteral("Host network game..."), &MainWindow::HostGameCommand);
   joinGameAction_ =
       action(gameMenu_, QStringLiteral("Join network game..."), &MainWindow::JoinGameCommand);
+  gameMenu_->addSeparator();
+  hintAction_ = action(gameMenu_, QStringLiteral("Hint"), &MainWindow::HintCommand);
+  hintAction_->setShortcut(QKeySequence(Qt::Key_F2));
+  reviewAction_ =
+      action(gameMenu_, QStringLiteral("Review decisions"), &MainWindow::ReviewCommand);
 
   optionsMenu_ = menuBar_->addMenu(QStringLiteral("&Options"));
   soundAction_ = action(optionsMenu_, QStringLiteral("Sound (on/off)"), &MainWindow::ToggleSound);
@@ -463,6 +474,10 @@ void MainWindow::BuildMenus() {
   animationAction_->setChecked(true);
   languageAction_ =
       action(optionsMenu_, QStringLiteral("Language BETA"), &MainWindow::ChooseLanguage);
+  oddsAction_ = action(optionsMenu_, QStringLiteral("Odds (on/off)"), &MainWindow::ToggleOdds);
+  oddsAction_->setCheckable(true);
+  oddsAction_->setChecked(oddsOn_);
+  oddsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
   optionsMenu_->addSeparator();
   gameLogAction_ = action(optionsMenu_, QStringLiteral("Game log"), &MainWindow::ShowGameLog);
   statisticsAction_ =
@@ -484,7 +499,8 @@ void MainWindow::BuildMenus() {
   gameLogAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   statisticsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   for (QAction* a : {newGameAction_, loadGameAction_, saveGameAction_, saveGameAsAction_,
-                     exitAction_, rulesAction_, gameLogAction_, statisticsAction_}) {
+                     exitAction_, rulesAction_, gameLogAction_, statisticsAction_, oddsAction_,
+                     hintAction_}) {
     addAction(a);
   }
   RefreshRecentFiles();
@@ -657,6 +673,14 @@ void MainWindow::ApplyLanguage() {
                      message(MessageId::StatisticsWorth), message(MessageId::AccessChart));
   }
   statisticsAction_->setText(message(MessageId::StatisticsTitle));
+  oddsAction_->setText(Advice(file, AdviceKey::OddsMenu));
+  hintAction_->setText(Advice(file, AdviceKey::HintMenu));
+  reviewAction_->setText(Advice(file, AdviceKey::ReviewMenu));
+  if (reviewWindow_ != nullptr) {
+    reviewWindow_->SetTexts(Advice(file, AdviceKey::ReviewTitle), Advice(file, AdviceKey::ReviewSave),
+                            Advice(file, AdviceKey::ReviewSaveFailed));
+    ShowReviewText();
+  }
   gameLogAction_->setText(message(MessageId::GameLogTitle));
   for (StatusPanel* panel : panels_) {
     panel->SetCaptions([&read](const char* key, const QString& current) {
@@ -667,6 +691,7 @@ void MainWindow::ApplyLanguage() {
   board_->Describe();
   presenter_->SetTurnText(MessageText(file, MessageId::TurnCaption));
   ShowStatus();
+  ShowOdds(estimator_->Latest());
   SetErrorReportLanguage(file);
 }
 
@@ -1017,6 +1042,7 @@ bool MainWindow::AskYesNo(const std::string& text) {
   const QString question = FromGame(text);
   PlainMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), question,
                       QMessageBox::Yes | QMessageBox::No, this);
+  OfferHint(box);
   const bool yes = RunGameBox(box) == QMessageBox::Yes;
   AddToLog(shown_->State().PlayerCount() > 0 ? shown_->State().CurrentPlayer : -1,
            question + (yes ? QStringLiteral(" Yes.") : QStringLiteral(" No.")));
@@ -1143,6 +1169,11 @@ void MainWindow::ShowGame(PlayedGame& game) {
   shown_ = &game;
   shown_->AddListener(*this);
   shown_->SetSessionListener(this);
+  before_ = shown_->State();
+  moving_ = false;
+  question_.reset();
+  review_->Clear();
+  EstimateShownPosition();
   DrawShownGame();
   board_->DrawWholeGame(shown_->State().StepsLeft > 0);
   UpdateSessionLine();
@@ -1188,6 +1219,7 @@ void MainWindow::LogEvent(const GameEvent& event) {
 
 void MainWindow::OnGameEvent(const GameEvent& event) {
   LogEvent(event);
+  FollowForAdvice(event);
   KeepTrackOf(event);
   // After a game ends the rules set up a stand-in that waits for New Game: nothing to chart.
   const bool standIn = event.Type == EventType::GameStarted && event.Automatic;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -29,7 +30,9 @@
 #include "localisation/IniFile.h"
 #include "localisation/Messages.h"
 #include "ui/Artwork.h"
+#include "ui/OddsEstimator.h"
 #include "ui/RecentFiles.h"
+#include "ui/WatchedSeat.h"
 #include "ui/WindowScale.h"
 #include "ui/WorthHistory.h"
 
@@ -49,6 +52,7 @@ class SeatTokens;
 namespace quillbury::ui {
 
 class Autosave;
+class DecisionReview;
 class SoundPlayer;
 
 // Everything the window lets players do with files goes through this seam, so tests can answer
@@ -78,7 +82,8 @@ class MainWindow : public QWidget,
                    public GameDialogs,
                    public GameListener,
                    public StatusView,
-                   public SessionListener {
+                   public SessionListener,
+                   public QuestionWatcher {
   Q_OBJECT
 
  public:
@@ -93,6 +98,8 @@ class MainWindow : public QWidget,
     // Where the game is kept after every move, and interrupted games are offered from; empty:
     // nowhere.
     QString AutosaveFolder;
+    // The rollouts behind the odds; empty: the engine's own (tests put slow or marked ones in).
+    RolloutFunction Rollouts;
   };
 
   explicit MainWindow(const StartOptions& options, QWidget* parent = nullptr);
@@ -130,6 +137,27 @@ class MainWindow : public QWidget,
   void OnGameEvent(const GameEvent& event) override;
   // --- SessionListener: players joining, pauses, the host going ---
   void OnSessionNotice(const SessionNotice& notice) override;
+  // --- QuestionWatcher: the buy and bribe questions of the persons at this screen ---
+  void QuestionOpen(const GameState& position, int player, OpenQuestion question) override;
+  void QuestionAnswered(const GameState& position, int player, OpenQuestion question,
+                        bool yes) override;
+
+  // --- odds, hints and the review of decisions ---
+  // Options > Odds: each player's chance to win in his panel, remembered in the settings.
+  void ToggleOdds();
+  bool OddsOn() const { return oddsOn_; }
+  // Game > Hint: the strong computer's plan for the person on turn at this screen.
+  void HintCommand();
+  // Game > Review decisions: every decision of the persons at this screen, rated.
+  void ReviewCommand();
+  QAction* OddsAction() const { return oddsAction_; }
+  QAction* HintAction() const { return hintAction_; }
+  QAction* ReviewAction() const { return reviewAction_; }
+  OddsEstimator& Estimator() const { return *estimator_; }
+  DecisionReview& Decisions() const { return *review_; }
+  GameLogWindow* ReviewWindow() const { return reviewWindow_; }
+  // The open hint, before the roll; null when none was asked for.
+  QMessageBox* HintBox() const { return hintBox_; }
 
   // --- StatusView ---
   void SetPanelText(int panel, PanelField field, const std::string& text) override;
@@ -404,6 +432,45 @@ class MainWindow : public QWidget,
   QString startHostPort_, startJoinInvite_;  // from the command line, for the first dialog
   QString joinName_;  // offered again in the Join dialog
   std::unique_ptr<net::SeatTokens> seatTokens_;
+
+  // Odds, hints and the review (Advice.cpp).
+  void BuildAdvice(const StartOptions& options);
+  // Follows the game for the odds and records the decisions of the persons here.
+  void FollowForAdvice(const GameEvent& event);
+  // Starts the odds for the position on the board once it is at rest.
+  void EstimateShownPosition();
+  void ShowOdds(const std::optional<Odds>& odds);
+  // A person at this screen: in a network game only this screen's own seats.
+  bool Mine(int player) const;
+  // Hints and the review are allowed in this game: always, unless a host forbade them.
+  bool AdviceAllowed() const;
+  // Asks the engine for a hint in the background; show gets its text, on this thread.
+  void AskForHint(const GameState& position, OpenQuestion question,
+                  std::function<void(const QString& text)> show);
+  QString HintText(const std::vector<RatedDecision>& choices, const GameState& position) const;
+  // A Hint button in the box of the buy or bribe question open to a person here.
+  void OfferHint(QMessageBox& box);
+  void ShowReviewText();
+  std::unique_ptr<RolloutPool> pool_;
+  OddsEstimator* estimator_ = nullptr;
+  DecisionReview* review_ = nullptr;
+  std::unique_ptr<PersonSeat> personSeat_;
+  std::unique_ptr<WatchedSeat> watchedSeat_, clientWatchedSeat_;
+  QAction *oddsAction_ = nullptr, *hintAction_ = nullptr, *reviewAction_ = nullptr;
+  bool oddsOn_ = false;
+  QTimer* oddsTimer_ = nullptr;  // lets a settlement follow a move before the odds start
+  bool moving_ = false;          // a roll's move and its square's effect are under way
+  bool actedThisTurn_ = false;   // the player on turn took a money action before his roll
+  GameState before_;             // the game after the last event: before the next decision
+  GameState rolled_;             // the game as the last roll left it
+  std::optional<std::pair<GameState, OpenQuestion>> question_;  // open to a person here
+  RolloutPool::Ticket hintWork_;
+  std::uint64_t hintAsked_ = 0;  // counts hints asked for; a late answer is dropped
+  bool hintThinking_ = false;    // the hint window's hint is still being worked out
+  QPointer<QMessageBox> hintBox_;
+  GameLogWindow* reviewWindow_ = nullptr;
+  bool hostAllowsAdvice_ = false;
+  std::shared_ptr<Courier> courier_;
 };
 
 }  // namespace quillbury::ui

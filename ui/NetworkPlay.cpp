@@ -183,6 +183,7 @@ void MainWindow::LeaveNetworkGame() {
     client_->Leave();
   }
   client_.reset();
+  clientWatchedSeat_.reset();
   clientSeat_.reset();
   UpdateSessionLine();
   ShowStatus();
@@ -228,6 +229,8 @@ bool MainWindow::HostNetworkGame(const QString& port) {
     return false;
   }
   host_ = std::move(host);
+  host_->SetAdviceAllowed(setup.AllowAdvice);
+  hostAllowsAdvice_ = setup.AllowAdvice;
   netDialogs_->SetHost(host_.get());
   local_->SetSession(host_.get());
   if (!resume) game_->StartNewGame(setup.Choice());
@@ -260,7 +263,9 @@ bool MainWindow::JoinNetworkGame(const QString& invite) {
   // to give his own up.
   if (autosave_ != nullptr) autosave_->Remove();
   clientSeat_ = std::make_unique<PersonSeat>(*this, &game_->Settings().LanguageFile);
-  client_ = std::make_unique<net::GameClient>(*clientSeat_, FreshGrounds(game_->Database()));
+  clientWatchedSeat_ = std::make_unique<WatchedSeat>(*clientSeat_, *this);
+  client_ =
+      std::make_unique<net::GameClient>(*clientWatchedSeat_, FreshGrounds(game_->Database()));
   client_->SetDialogs(this);
   client_->SetLanguage(languageFile_.get());
   // A player who comes back with the same invite takes his own seat again, also after a crash.

@@ -44,6 +44,10 @@ StatusPanel::StatusPanel(QWidget* parent, const QPixmap& token) : QLabel(parent)
     captions_[row] = PlacedLabel(this, QRect(), WindowFont(11, kCaptionBold[row]), Qt::black);
     captions_[row]->setText(QString::fromLatin1(kCaptionKeys[row]));
   }
+  odds_ = PlacedLabel(this, QRect(), WindowFont(11), QColor(0, 110, 0),
+                      Qt::AlignRight | Qt::AlignVCenter);
+  odds_->setObjectName(QStringLiteral("oddsLabel"));
+  odds_->hide();
   dollars_ = PlacedLabel(this, QRect(), WindowFont(11, true), Qt::black);
   dollars_->setText(QStringLiteral("($)"));
   for (const ValueRow& r : kValueRows) {
@@ -74,6 +78,9 @@ void StatusPanel::SetScale(const WindowScale& scale, const QPixmap& token) {
     captions_[row]->setGeometry(scale.Rect(QRect(5, kCaptionRows[row], 100, 15)));
     captions_[row]->setFont(WindowFont(scale.FontPixels(11), kCaptionBold[row]));
   }
+  // Between the caption and "($)", where the panel has room: its rows stay where they are.
+  odds_->setGeometry(scale.Rect(QRect(62, 22, 82, 17)));
+  FitOdds();
   dollars_->setGeometry(scale.Rect(QRect(147, 23, 20, 15)));
   dollars_->setFont(WindowFont(scale.FontPixels(11), true));
   for (const ValueRow& r : kValueRows) {
@@ -104,6 +111,23 @@ void StatusPanel::SetField(PanelField field, const QString& text) {
   FitValue(field);
   // A screen reader tells the value with the caption of its row.
   label->setAccessibleName(CaptionOf(field) + QStringLiteral(": ") + text);
+}
+
+void StatusPanel::SetOdds(const QString& text, const QString& toolTip) {
+  if (text != odds_->text()) {
+    odds_->setText(text);
+    FitOdds();
+  }
+  odds_->setToolTip(ToolTipText(toolTip));
+  odds_->setAccessibleName(toolTip);
+  odds_->setVisible(!text.isEmpty());
+}
+
+void StatusPanel::FitOdds() {
+  const QFont font =
+      FittingFont(WindowFont(scale_.FontPixels(11)), odds_->text(), odds_->contentsRect().size(),
+                  Qt::AlignRight | Qt::AlignVCenter, scale_.FontPixels(7));
+  if (font != odds_->font()) odds_->setFont(font);
 }
 
 void StatusPanel::FitValue(PanelField field) {

@@ -36,13 +36,18 @@ class StatusPanel : public QLabel {
   // Reads the row captions (language keys Property, Cash, ... Salary) through read.
   void SetCaptions(const std::function<QString(const char* key, const QString& current)>& read);
 
+  // The player's chance to win on the caption row of his property; empty text hides it.
+  void SetOdds(const QString& text, const QString& toolTip);
+
   QLabel* NameLabel() const { return name_; }
+  QLabel* OddsLabel() const { return odds_; }
   QLabel* Value(PanelField field) const { return values_[static_cast<std::size_t>(field)]; }
   QFrame* OwnerFrame() const { return ownerFrame_; }
 
  private:
   QString CaptionOf(PanelField field) const;
   void FitValue(PanelField field);
+  void FitOdds();
 
   WindowScale scale_;
   QLabel* token_ = nullptr;
@@ -51,6 +56,7 @@ class StatusPanel : public QLabel {
   QString nameText_;  // whole, though the label may show it shortened
 
   QLabel* name_ = nullptr;
+  QLabel* odds_ = nullptr;
   std::array<QLabel*, 7> values_{};  // by PanelField
   std::array<bool, 7> valueBold_{};  // by PanelField
   std::array<QLabel*, 8>

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QChart>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QThread>
 #include <QWindow>
 
 #include <cmath>
@@ -53,6 +55,7 @@
 #include "ui/JoinGameDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/NewGameDialog.h"
+#include "ui/OddsEstimator.h"
 #include "ui/PlainText.h"
 #include "ui/RulesWindow.h"
 #include "ui/Settings.h"
@@ -256,19 +259,27 @@ class MainWindowTest : public QObject {
     joined->JoinNetworkGame(invite);
     return joined;
   }
-  // Hosts w's game as it stands, with Bob played over the network, on a free port.
-  static bool HostAsItStands(MainWindow& w, ModalDriver& driver) {
+  // Hosts w's game as it stands, with Bob played over the network, on a free port; advice: the
+  // host allows hints and the review.
+  static bool HostAsItStands(MainWindow& w, ModalDriver& driver, bool advice = false) {
     QTcpServer probe;
     if (!probe.listen(QHostAddress::LocalHost)) return false;
     const QString port = QString::number(probe.serverPort());
     probe.close();
     driver.Expect(ClickBox(QMessageBox::Yes));
-    driver.Expect([](QWidget* d) {
+    driver.Expect([advice](QWidget* d) {
       auto* dialog = static_cast<HostGameDialog*>(d);
       dialog->KindBox(1)->setCurrentIndex(1);
+      if (advice) dialog->AdviceBox()->setChecked(true);
       dialog->HostButton()->click();
     });
     return w.HostNetworkGame(port);
+  }
+  // The invite of the window's hosted game, to be joined on this machine.
+  static QString LoopbackInvite(MainWindow& host) {
+    const net::GameHost& h = *host.Host();
+    return net::InviteText(
+        {QStringLiteral("127.0.0.1"), h.Port(), h.InviteCode(), h.Fingerprint()});
   }
   static bool WaitForRoll(MainWindow& w, int ms = 5000) {
     return QTest::qWaitFor(
@@ -1068,9 +1079,7 @@ class MainWindowTest : public QObject {
     auto host = StartedWindow();
     host->Game().Settings().Animation = false;
     QVERIFY(HostAsItStands(*host, driver));
-    const QString invite =
-        net::InviteText({QStringLiteral("127.0.0.1"), host->Host()->Port(),
-                         host->Host()->InviteCode(), host->Host()->Fingerprint()});
+    const QString invite = LoopbackInvite(*host);
     auto joined = JoinedWindow(driver, invite);
     QTRY_VERIFY(joined->Client() != nullptr && joined->Client()->Joined());
     // Ann moves at the host: the game on both screens has changed.
@@ -1979,9 +1988,7 @@ class MainWindowTest : public QObject {
     QVERIFY(host->Host() != nullptr);
     QVERIFY(host->Game().State() == underWay);
     QVERIFY(host->Host()->IsNetworkSeat(1) && !host->Host()->IsNetworkSeat(0));
-    const QString invite =
-        net::InviteText({QStringLiteral("127.0.0.1"), host->Host()->Port(),
-                         host->Host()->InviteCode(), host->Host()->Fingerprint()});
+    const QString invite = LoopbackInvite(*host);
 
     auto joined = JoinedWindow(driver, invite);
     QTRY_VERIFY(joined->Client() != nullptr && joined->Client()->Joined());
@@ -2069,10 +2076,7 @@ class MainWindowTest : public QObject {
     QVERIFY2(host->GameLog()->ChatEdit()->isHidden(), "nobody to talk to at one screen");
     QVERIFY(HostAsItStands(*host, driver));
     QVERIFY(host->GameLog()->ChatEdit()->isVisible());
-    auto joined =
-        JoinedWindow(driver, net::InviteText({QStringLiteral("127.0.0.1"), host->Host()->Port(),
-                                              host->Host()->InviteCode(),
-                                              host->Host()->Fingerprint()}));
+    auto joined = JoinedWindow(driver, LoopbackInvite(*host));
     QTRY_VERIFY(joined->Client() != nullptr && joined->Client()->Joined());
     QTRY_COMPARE(joined->Tip()->text(), QStringLiteral("You play Bob."));
     joined->show();
@@ -2148,9 +2152,7 @@ class MainWindowTest : public QObject {
       dialog->HostButton()->click();
     });
     QVERIFY(host->HostNetworkGame(port));
-    auto joined = JoinedWindow(
-        driver, net::InviteText({QStringLiteral("127.0.0.1"), host->Host()->Port(),
-                                 host->Host()->InviteCode(), host->Host()->Fingerprint()}));
+    auto joined = JoinedWindow(driver, LoopbackInvite(*host));
     QTRY_COMPARE(joined->Panel(1).NameLabel()->text(), QStringLiteral("Bob"));
 
     // What a screen shows: the panels, the board and its log since the join, without times.
@@ -2530,6 +2532,153 @@ class MainWindowTest : public QObject {
 
   // Ctrl+1 to Ctrl+6 start the six money actions in toolbar order; the log and the statistics
   // answer their keys.
+  // ---------------------------------------------------------------- odds, hints, review
+
+  // Options > Odds shows each player's chance with its error in his panel after a move, and the
+  // choice is remembered.
+  void oddsAppearAfterAMove() {
+    ModalDriver driver;
+    auto w = StartedWindow(true);
+    w->Game().Settings().Animation = false;
+    w->Game().MutableState().Players[0].CurrentPosition = 1;
+    w->show();
+    QVERIFY(w->Panel(0).OddsLabel()->isHidden());
+    w->OddsAction()->trigger();
+    QCOMPARE(ReadSetting(kSettingsKey, QStringLiteral("Odds")), QStringLiteral("1"));
+    const QRegularExpression shown(QStringLiteral("^win \\d+(,\\d)? % ± \\d+(,\\d)?$"));
+    QTRY_VERIFY(shown.match(w->Panel(0).OddsLabel()->text()).hasMatch());
+    // After the move the odds start afresh, from the first small batch of rollouts.
+    std::vector<std::int64_t> after;
+    connect(&w->Estimator(), &OddsEstimator::Estimated, this,
+            [&after](const Odds& odds) { after.push_back(odds.Rollouts); });
+    random_.Roll(2, 3);  // Ann: square 6, where nothing happens
+    w->Roll();
+    QTRY_VERIFY(!after.empty());
+    QCOMPARE(after.front(), std::int64_t{OddsEstimator::BatchSize(0)});
+    for (int k = 0; k < 2; ++k) {
+      QLabel* odds = w->Panel(k).OddsLabel();
+      QTRY_VERIFY2_WITH_TIMEOUT(shown.match(odds->text()).hasMatch(), qPrintable(odds->text()),
+                                10000);
+      QVERIFY(odds->isVisibleTo(&w->Panel(k)));
+      QVERIFY(odds->toolTip().contains(QStringLiteral("as the Strong computer would")));
+    }
+    QVERIFY(w->Panel(2).OddsLabel()->text().isEmpty());
+    // Off again: the panels show nothing and the workers stop.
+    w->OddsAction()->trigger();
+    QVERIFY(w->Panel(0).OddsLabel()->isHidden());
+    QVERIFY(!w->Estimator().Busy());
+    QCOMPARE(ReadSetting(kSettingsKey, QStringLiteral("Odds")), QStringLiteral("0"));
+  }
+
+  // Work for the position before a move that finishes after the move is never shown: here each
+  // rollout before the first roll says Ann wins, each after it says Bob wins.
+  void anOutdatedEstimateIsNeverShown() {
+    ModalDriver driver;
+    MainWindow::StartOptions o;
+    o.AppDir = QStringLiteral(QUILLBURY_BIN_DIR);
+    o.Random = &random_;
+    std::atomic<int> before{0};
+    o.Rollouts = [&before](const GameState& position, std::uint64_t, int count, OpenQuestion,
+                           const std::atomic<bool>*) {
+      const bool rolled = position.Die1 > 0;
+      if (!rolled) ++before;
+      OddsTally tally;
+      tally.Rollouts = count;
+      tally.Wins[rolled ? 1 : 0] = count;
+      return tally;
+    };
+    auto w = std::make_unique<MainWindow>(o);
+    w->SetSoundOn(false);
+    w->StartupTimer()->stop();
+    NewGameChoice choice;
+    choice.Seats[0] = {"Ann", 5000000, false};
+    choice.Seats[1] = {"Bob", 5000000, false};
+    w->Game().StartNewGame(choice);
+    w->Game().Settings().Animation = false;
+    w->Game().MutableState().Players[0].CurrentPosition = 1;
+    std::vector<double> annShown;
+    connect(&w->Estimator(), &OddsEstimator::Estimated, this,
+            [&annShown](const Odds& odds) { annShown.push_back(odds.Chance[0]); });
+    // Odds for the position before the roll are asked for, and the workers play them while this
+    // thread is busy; then Ann rolls and walks before their results can come in.
+    w->ToggleOdds();
+    for (int waited = 0; waited < 5000 && before < 3; waited += 10) QThread::msleep(10);
+    QVERIFY(before >= 3);
+    random_.Roll(2, 3);  // Ann: square 6, where nothing happens
+    w->Game().Roll();
+    w->Game().StepWalk();
+    w->Game().StepWalk();
+    QCOMPARE(w->Game().State().CurrentPlayer, 1);
+    QTRY_VERIFY(!annShown.empty() && w->Estimator().Latest() && w->Estimator().Latest()->Settled());
+    for (const double ann : annShown) QCOMPARE(ann, 0.0);
+    QVERIFY(w->Panel(1).OddsLabel()->text().startsWith(QStringLiteral("win 100")));
+  }
+
+  // The buy question's box offers a hint: it stays open while the hint is worked out, shows both
+  // answers with their chances, and the person still answers himself.
+  void theBuyQuestionOffersAHint() {
+    ModalDriver driver;
+    auto w = StartedWindow(true);
+    w->Game().Settings().Animation = false;
+    random_.Roll(1, 1);  // square 3, ground 2
+    QString shown;
+    bool stayedOpen = false;
+    driver.Expect([&](QWidget* d) {
+      auto* box = qobject_cast<QMessageBox*>(d);
+      auto* hint =
+          box != nullptr ? box->findChild<QPushButton*>(QStringLiteral("hintButton")) : nullptr;
+      if (hint == nullptr) {
+        static_cast<QDialog*>(d)->reject();
+        return;
+      }
+      hint->click();
+      stayedOpen = box->isVisible();
+      QTest::qWaitFor([box] { return box->text().contains(QStringLiteral("to win")); }, 30000);
+      shown = box->text();
+      box->button(QMessageBox::No)->click();
+    });
+    w->Roll();
+    QVERIFY(WaitForRoll(*w));
+    QVERIFY(stayedOpen);
+    QVERIFY2(shown.startsWith(QStringLiteral("Do you wish to buy")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("\nbuy 2 ")) &&
+                 shown.contains(QStringLiteral("\ndo not buy 2 ")),
+             qPrintable(shown));
+    QCOMPARE(w->Game().State().Grounds[1].Owner, -1);
+  }
+
+  // In a network game hints and the review are the host's to allow: a joined player is refused
+  // them with a clear text unless the host ticked the box, and learns the host's choice.
+  void hintsAreRefusedUnlessTheHostAllowedThem() {
+    for (const bool allowed : {false, true}) {
+      ModalDriver driver;
+      auto host = StartedWindow();
+      QVERIFY(HostAsItStands(*host, driver, allowed));
+      const QString invite = LoopbackInvite(*host);
+      auto joined = JoinedWindow(driver, invite);
+      QTRY_VERIFY(joined->Client() != nullptr && joined->Client()->Joined());
+      QCOMPARE(joined->Client()->AdviceAllowed(), allowed);
+      const QString refused = QStringLiteral(
+          "The host of this game has not allowed hints and the review of decisions.");
+      driver.messages.clear();
+      joined->HintCommand();
+      joined->ReviewCommand();
+      if (allowed) {
+        // Allowed, but it is Ann's turn at the host: Bob's hint waits for his own turn.
+        QCOMPARE(driver.messages.size(), std::size_t{1});
+        QVERIFY(driver.messages[0].startsWith(QStringLiteral("A hint is for a person")));
+        QVERIFY(joined->ReviewWindow() != nullptr && joined->ReviewWindow()->isVisible());
+      } else {
+        QCOMPARE(driver.messages, (std::vector<QString>{refused, refused}));
+        QVERIFY(joined->ReviewWindow() == nullptr);
+      }
+      // The host's own screen follows its own choice.
+      driver.messages.clear();
+      host->ReviewCommand();
+      QCOMPARE(driver.messages.empty(), allowed);
+    }
+  }
+
   void everyCommandAnswersItsKey() {
     ModalDriver driver;
     auto w = StartedWindow();
