@@ -8,12 +8,12 @@
 namespace quillbury {
 
 const char* const kServerUsage =
-    "usage: quillbury-server --seats SPEC [--start-money N] [--rounds N] [options]\n"
+    "usage: quillbury-server --seats SEATS [--start-money N] [--rounds N] [options]\n"
     "       quillbury-server --load FILE [options]\n"
     "Holds a game of Quillbury for players at other computers, without a window. The invite\n"
     "to pass on is printed on standard output; joins, refusals and drops are logged on\n"
     "standard error. SIGINT or SIGTERM saves the game (with --save) and ends it for everybody.\n"
-    "  --seats SPEC          the seats of a new game, 2 or 3 separated by commas, each\n"
+    "  --seats SEATS         the seats of a new game, 2 or 3 separated by commas, each\n"
     "                        KIND:NAME with KIND remote (a person at another computer), classic\n"
     "                        or strong (a computer of that level); at least one remote, e.g.\n"
     "                        remote:Ann,remote:Bob,strong:Cpu\n"
@@ -45,10 +45,10 @@ std::optional<std::uint64_t> Count(const QString& text, std::uint64_t min, std::
   return value;
 }
 
-std::optional<std::vector<ServerOptions::Seat>> Seats(const QString& spec, QString* error) {
+std::optional<std::vector<ServerOptions::Seat>> Seats(const QString& list, QString* error) {
   std::vector<ServerOptions::Seat> seats;
   bool remote = false;
-  for (const QString& entry : spec.split(QLatin1Char(','))) {
+  for (const QString& entry : list.split(QLatin1Char(','))) {
     const qsizetype colon = entry.indexOf(QLatin1Char(':'));
     const QString kind = entry.left(colon);
     ServerOptions::Seat seat;
